@@ -1,0 +1,103 @@
+// Numbered channels: buffered output files whose records end with CR LF, and
+// input files read record by record with rewind. Every open channel is known
+// to the fatal stop, which flushes and closes it.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace torvalen {
+
+// The channel numbers of one run.
+namespace unit {
+inline constexpr int kInstructions = 10;
+inline constexpr int kInput = 11;
+inline constexpr int kLog = 31;
+inline constexpr int kResult = 991;
+}  // namespace unit
+
+// A file written record by record. Records are collected in a buffer and
+// reach the file in large blocks; a failed write stops the run with 38.
+class OutputChannel {
+ public:
+  // Opens `path` (trailing blanks are not part of it) for writing: created,
+  // or emptied when it exists. A failure stops the run (29, 9 or 30).
+  OutputChannel(int number, std::string_view path);
+  ~OutputChannel();
+  OutputChannel(const OutputChannel&) = delete;
+  OutputChannel& operator=(const OutputChannel&) = delete;
+
+  // Standard output, always open; every record is flushed at once so that
+  // progress lines show while the run works.
+  static OutputChannel& console();
+
+  // Appends text to the record being built.
+  void append(std::string_view text) { buffer_.append(text); }
+  void append(char c) { buffer_.push_back(c); }
+  // Ends the record being built with CR LF.
+  void end_record();
+  // Writes a whole record: `text` then CR LF.
+  void write_record(std::string_view text) {
+    append(text);
+    end_record();
+  }
+  // The buffer of the record being built, for writers that format in place.
+  std::string& buffer() { return buffer_; }
+
+  void flush();
+  void close();
+  bool is_open() const { return fd_ >= 0; }
+  int number() const { return number_; }
+  const std::string& path() const { return path_; }
+
+ private:
+  OutputChannel(int number, int fd, std::string path, bool flush_each_record);
+
+  int number_;
+  int fd_;
+  std::string path_;
+  bool flush_each_record_;
+  std::string buffer_;
+};
+
+// A file read record by record. A record ends at LF; a CR directly before
+// the LF, and a CR ending a last record without LF, are dropped.
+class InputChannel {
+ public:
+  // Opens `path` (trailing blanks are not part of it) for reading; the file
+  // must exist. A failure stops the run (29, 9 or 30).
+  InputChannel(int number, std::string_view path);
+  ~InputChannel();
+  InputChannel(const InputChannel&) = delete;
+  InputChannel& operator=(const InputChannel&) = delete;
+
+  // The next record without its line end, valid until the next call;
+  // false at the end of the file.
+  bool next_record(std::string_view& record);
+  // The next read starts at the first record again.
+  void rewind();
+  // Number of records read since the open or the last rewind.
+  long records_read() const { return records_read_; }
+  void close();
+  int number() const { return number_; }
+  const std::string& path() const { return path_; }
+
+ private:
+  bool fill();
+
+  int number_;
+  int fd_;
+  std::string path_;
+  std::vector<char> buffer_;
+  size_t begin_ = 0;  // first unread byte in buffer_
+  size_t end_ = 0;    // one past the last valid byte in buffer_
+  bool eof_ = false;
+  long records_read_ = 0;
+};
+
+// Trailing blanks cut from a fixed-length text (file names, IDs).
+std::string_view trim_right(std::string_view text);
+
+}  // namespace torvalen

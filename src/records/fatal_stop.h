@@ -1,0 +1,47 @@
+// The orderly end of a run on a fatal condition: one line on standard error,
+// every open channel flushed and closed, exit with the condition's number.
+#pragma once
+
+#include <string_view>
+
+namespace torvalen {
+
+// Numbers of the fatal conditions; each is also the process exit status.
+namespace fatal {
+inline constexpr int kPermissionDenied = 9;
+inline constexpr int kEndOfFile = 24;
+inline constexpr int kFileNotFound = 29;
+inline constexpr int kOpenFailure = 30;
+inline constexpr int kWriteError = 38;
+inline constexpr int kNoMemory = 41;
+inline constexpr int kSyntaxError = 59;
+inline constexpr int kConversionError = 64;
+inline constexpr int kTooManyCollisions = 128;
+// Stops of this program's own, for input the run cannot go on with.
+inline constexpr int kUsage = 2;              // no instruction file named
+inline constexpr int kFileNameUnset = 3;      // a file name left blank or never set
+inline constexpr int kBadInstruction = 4;     // a setting outside what the run can use
+inline constexpr int kPedigreeLoop = 5;       // an individual among its own ancestors
+inline constexpr int kReferenceTooSmall = 6;  // fewer than two reference individuals
+}  // namespace fatal
+
+// The fixed text of a condition number ("file not found" for 29, ...).
+std::string_view fatal_text(int number);
+
+// Where a fatal condition arose: a channel number and the file's name as the
+// run knows it (made absolute in the diagnostic). Channel 0 means none.
+struct FatalPlace {
+  int channel = 0;
+  std::string_view path;
+};
+
+// Writes "torvalen: error <number>: <text>[, channel <c>, file <full path>]",
+// flushes and closes every open channel and exits with `number`.
+[[noreturn]] void fatal_stop(int number, FatalPlace place = {});
+// As above with a text of the caller's own instead of the fixed one.
+[[noreturn]] void fatal_stop(int number, std::string_view text, FatalPlace place);
+// Writes `line` alone on standard error, flushes and closes every open
+// channel and exits with `status` (the collision stop of the keyed tables).
+[[noreturn]] void fatal_stop_plain(int status, std::string_view line);
+
+}  // namespace torvalen

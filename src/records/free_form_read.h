@@ -1,0 +1,62 @@
+// List-directed ("free-form") reads of values from records, and whole-line
+// reads, with the rules every input file of the system follows.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "records/channel.h"
+#include "records/fatal_stop.h"
+
+namespace torvalen {
+
+// One item a read fills: a 32-bit integer, a 64-bit real, or a fixed-length
+// text (the target string's current size is its length; values are cut or
+// blank-padded to it). An item that receives no value keeps its content.
+class ReadItem {
+ public:
+  enum class Kind { kInteger, kReal, kText };
+  ReadItem(int32_t& target) : kind_(Kind::kInteger), target_(&target) {}
+  ReadItem(double& target) : kind_(Kind::kReal), target_(&target) {}
+  ReadItem(std::string& target) : kind_(Kind::kText), target_(&target) {}
+
+  Kind kind() const { return kind_; }
+  int32_t& integer() const { return *static_cast<int32_t*>(target_); }
+  double& real() const { return *static_cast<double*>(target_); }
+  std::string& text() const { return *static_cast<std::string*>(target_); }
+
+ private:
+  Kind kind_;
+  void* target_;
+};
+
+// Status of a read with a status: 0 when every item got a value or a slash
+// ended the read, kReadEnd when the file ended first, otherwise the error
+// number (59 malformed value, 64 number out of range).
+inline constexpr int kReadOk = 0;
+inline constexpr int kReadEnd = -1;
+
+// Free-form read of `items` from the channel's next records.
+int read_free_form(InputChannel& channel, std::span<const ReadItem> items);
+inline int read_free_form(InputChannel& channel, std::initializer_list<ReadItem> items) {
+  return read_free_form(channel, std::span<const ReadItem>(items.begin(), items.size()));
+}
+
+// Free-form read of `items` from `text` taken as a single record. Too few
+// values (24), a malformed value (59) or an out-of-range number (64) stops
+// the run, naming `place`.
+void read_free_form(std::string_view text, std::span<const ReadItem> items, FatalPlace place);
+inline void read_free_form(std::string_view text, std::initializer_list<ReadItem> items,
+                           FatalPlace place) {
+  read_free_form(text, std::span<const ReadItem>(items.begin(), items.size()), place);
+}
+
+// Whole-line read: the next record copied uncut into `target`, cut to its
+// size or blank-padded. Returns kReadOk or kReadEnd.
+int read_whole_line(InputChannel& channel, std::string& target);
+// Whole-line read from a text: `text` copied into `target` the same way.
+void read_whole_line(std::string_view text, std::string& target);
+
+}  // namespace torvalen
