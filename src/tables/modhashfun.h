@@ -1,0 +1,57 @@
+// The 32-bit hash every keyed table places its keys with (lookup3-style mix
+// and final steps over 32-bit words), and the rounding of a capacity to a
+// power-of-two table size.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace torvalen {
+
+// The start value of a hash when the caller gives none.
+inline constexpr int32_t kHashInitval = 305419896;  // 0x12345678
+
+// x rotated left by k bits, 1 <= k <= 31.
+constexpr uint32_t ROT(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+
+// The lookup3 mixing of three state words.
+constexpr void MIX(uint32_t& A, uint32_t& B, uint32_t& C) {
+  A -= C; A ^= ROT(C, 4);  C += B;
+  B -= A; B ^= ROT(A, 6);  A += C;
+  C -= B; C ^= ROT(B, 8);  B += A;
+  A -= C; A ^= ROT(C, 16); C += B;
+  B -= A; B ^= ROT(A, 19); A += C;
+  C -= B; C ^= ROT(B, 4);  B += A;
+}
+
+// The lookup3 final avalanche of three state words.
+constexpr void FINAL(uint32_t& A, uint32_t& B, uint32_t& C) {
+  C ^= B; C -= ROT(B, 14);
+  A ^= C; A -= ROT(C, 11);
+  B ^= A; B -= ROT(A, 25);
+  C ^= B; C -= ROT(B, 16);
+  A ^= C; A -= ROT(C, 4);
+  B ^= A; B -= ROT(A, 14);
+  C ^= B; C -= ROT(B, 24);
+}
+
+// Hash of a vector of 32-bit words (any length, 0 included).
+int32_t HASHINT32(std::span<const int32_t> K, int32_t INITVAL = kHashInitval);
+// Hash of the bit patterns of 32-bit reals: +0.0 and -0.0 differ.
+int32_t HASHREAL32(std::span<const float> K, int32_t INITVAL = kHashInitval);
+// Hash of a text without its trailing blanks, packed four bytes to a word
+// (little-endian), the last word filled up with blanks.
+int32_t HASHCHAR(std::string_view K, int32_t INITVAL = kHashInitval);
+// Hash of the three words (K, 11, 305419896).
+int32_t HASHINT32_SCAL(int32_t K, int32_t INITVAL = kHashInitval);
+// Hash of the one word holding K's bit pattern.
+int32_t HASHREAL32_SCAL(float K, int32_t INITVAL = kHashInitval);
+
+// The table size for a requested capacity: 2 to the power
+// ceiling(log(x) / log 2) in 64-bit reals, 0 when that power lies outside
+// 0..31 or x <= 0 (so 536870912 gives 1073741824, above 2^30 gives
+// -2147483648).
+int32_t ROUNDINGUPPOWER2(int32_t x);
+
+}  // namespace torvalen
