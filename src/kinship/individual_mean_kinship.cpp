@@ -1,0 +1,24 @@
+#include "kinship/individual_mean_kinship.h"
+
+#include <vector>
+
+#include "kinship/a_times_v_avrel.h"
+#include "kinship/work_array.h"
+
+namespace torvalen {
+
+void COMP_AV_PED_REL(int32_t N, const Pedigree& pedigree, const Statistics& statistics,
+                     const Lists& lists, Results& results) {
+  const int32_t NC = lists.NC;
+  const int32_t NINCL = lists.NINCL;
+  results.AVREL = work_array<std::array<double, 3>>(rows_from_one(NC), {0.0, 0.0, 0.0});
+
+  const std::vector<double> V = relationship_sums_with_reference(
+      N, pedigree.IPED, statistics.DI, lists.INCL_AV, NINCL);
+
+  for (int32_t p = 1; p <= NC; ++p) {
+    results.AVREL[p][0] = (0.5 * V[lists.COMP_AV[p]]) / static_cast<double>(NINCL);
+  }
+}
+
+}  // namespace torvalen

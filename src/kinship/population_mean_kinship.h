@@ -1,0 +1,23 @@
+// Mean kinship of each member of the reference population with the other
+// members, sorted, with the population mean kinship and the quantile
+// boundaries, both written to the log.
+#pragma once
+
+#include <cstdint>
+
+#include "records/channel.h"
+#include "run/state.h"
+
+namespace torvalen {
+
+// Fills POPAVREL (rows 1..NINCL: |(0.5 x (V(i) - (F(i) + 1.0))) / (NINCL - 1)|
+// and the row's position in INCL_AV), sorts it ascending with HEAPSORT2, sets
+// POPMK (summed in sorted order, divided by NINCL) and QUANTILES(1..NQUANT)
+// (index 0 unused), and writes the population mean kinship and the
+// boundaries to `log`. Needs NINCL >= 2 (the road stops the run before that).
+// Reads IPED, F and DI.
+void COMP_POP_AV_PED_REL(int32_t N, const Pedigree& pedigree, const Statistics& statistics,
+                         const Lists& lists, int32_t NQUANT, OutputChannel& log,
+                         Results& results);
+
+}  // namespace torvalen

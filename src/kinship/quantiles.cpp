@@ -1,0 +1,27 @@
+#include "kinship/quantiles.h"
+
+namespace torvalen {
+
+int32_t quantile_position(int32_t IQ, int32_t NQUANT, int32_t NINCL) {
+  // Single precision on purpose: these are the positions the boundaries have
+  // always been taken from.
+  const float t = 1.0f / static_cast<float>(NQUANT);
+  float y = static_cast<float>(IQ) * t;
+  y = y * static_cast<float>(NINCL);
+  y = y + 0.5f;
+  // 64 bits: for NINCL near 2^31 the rounded product can pass the 32-bit range.
+  int64_t position = static_cast<int64_t>(y);
+  // Out of range the position would read outside the sorted values.
+  if (position > NINCL) position = NINCL;
+  if (position < 1) position = 1;
+  return static_cast<int32_t>(position);
+}
+
+int32_t GETQUANTILE(double X, std::span<const double> QUANTILES, int32_t NQUANT) {
+  for (int32_t IQ = 1; IQ < NQUANT; ++IQ) {
+    if (X < QUANTILES[IQ]) return IQ;
+  }
+  return NQUANT;
+}
+
+}  // namespace torvalen

@@ -1,0 +1,84 @@
+#include "kinship/result_files.h"
+
+#include "kinship/quantiles.h"
+#include "records/channel.h"
+#include "records/number_format.h"
+
+namespace torvalen {
+
+namespace {
+
+constexpr std::size_t kIdLength = 25;
+
+void append_id(std::string& out, std::string_view id) {
+  out.append(id);
+  if (id.size() < kIdLength) out.append(kIdLength - id.size(), ' ');
+}
+
+// The ID text of the individual with new number `a`.
+std::string_view id_of(const Pedigree& pedigree, int32_t a) {
+  return pedigree.IDTABLE.GET(pedigree.NEW2OLD[a]);
+}
+
+}  // namespace
+
+// The descriptors are laid out by hand rather than through a parsed format:
+// the files hold one record per individual, and the layouts are the same.
+void append_mean_kinship_record(std::string& out, std::string_view id, double mean_kinship,
+                                int32_t quantile_class, int32_t ncg, double ecg) {
+  append_id(out, id);
+  out.push_back(' ');
+  append_fixed(out, mean_kinship, 7, 4);
+  out.push_back(' ');
+  append_integer(out, quantile_class, 0);
+  out.push_back(' ');
+  append_integer(out, ncg, 0);
+  out.push_back(' ');
+  append_fixed(out, ecg, 5, 1);
+}
+
+void append_inbreeding_record(std::string& out, std::string_view id, double f) {
+  append_id(out, id);
+  out.push_back(' ');
+  append_fixed(out, f, 7, 4);
+}
+
+void WRITE_POP_AV_REL(const Settings& settings, const Pedigree& pedigree,
+                      const Statistics& statistics, const Lists& lists, const Results& results) {
+  OutputChannel file(unit::kResult, settings.MKPOPFILE);
+  for (int32_t I = 1; I <= lists.NINCL; ++I) {
+    const int32_t P = static_cast<int32_t>(results.POPAVREL[I][1]);
+    const int32_t A = lists.INCL_AV[P];
+    const double mean_kinship = results.POPAVREL[I][0];
+    append_mean_kinship_record(file.buffer(), id_of(pedigree, A), mean_kinship,
+                               GETQUANTILE(mean_kinship, results.QUANTILES, settings.NQUANT),
+                               statistics.NCG[A], statistics.ECG[A]);
+    file.end_record();
+  }
+  file.close();
+}
+
+void WRITE_AV_REL(const Settings& settings, const Pedigree& pedigree,
+                  const Statistics& statistics, const Lists& lists, const Results& results) {
+  OutputChannel file(unit::kResult, settings.MKFILE);
+  for (int32_t I = 1; I <= lists.NC; ++I) {
+    const int32_t A = lists.COMP_AV[I];
+    const double mean_kinship = results.AVREL[I][0];
+    append_mean_kinship_record(file.buffer(), id_of(pedigree, A), mean_kinship,
+                               GETQUANTILE(mean_kinship, results.QUANTILES, settings.NQUANT),
+                               statistics.NCG[A], statistics.ECG[A]);
+    file.end_record();
+  }
+  file.close();
+}
+
+void WRITE_F(int32_t N, const Pedigree& pedigree, const Statistics& statistics) {
+  OutputChannel file(unit::kResult, kInbreedingFileName);
+  for (int32_t I = 1; I <= N; ++I) {
+    append_inbreeding_record(file.buffer(), id_of(pedigree, I), statistics.F[I]);
+    file.end_record();
+  }
+  file.close();
+}
+
+}  // namespace torvalen

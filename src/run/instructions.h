@@ -1,0 +1,25 @@
+// The instruction file: nine positional lines read into the run settings,
+// each echoed on the console while it is parsed.
+#pragma once
+
+#include <string>
+
+#include "records/channel.h"
+#include "run/state.h"
+
+namespace torvalen {
+
+// Reads the nine instruction lines of settings.INSTRFILE on channel 10 into
+// `settings` and echoes them to the console. A missing file, or a line
+// lacking a value it must hold, stops the run.
+void READINSTRUCTIONS(Settings& settings);
+
+// The next instruction line (200 characters, blank-padded): records that
+// begin with "!#" are skipped, "!#" later in a record cuts the rest; all
+// blanks when no record can be read.
+std::string GETLINEINSTRUCTIONS(InputChannel& channel);
+
+// ASCII upper-case letters to lower case, in place; other bytes unchanged.
+void MAKELOWER(std::string& LINE);
+
+}  // namespace torvalen

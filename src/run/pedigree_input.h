@@ -1,0 +1,39 @@
+// Reading the pedigree file into the ID table and PED: the field count, the
+// counting, individuals and parents passes, and the unknown-parent test.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "records/channel.h"
+#include "run/state.h"
+
+namespace torvalen {
+
+// Stops the run (naming instruction line 6) when the unknown-parent setting
+// gives REALPARENT no rule: neither "single" nor "multiple" was named, or the
+// marker position names no character of a 25-character ID. The road calls
+// it right after the log header, before the pedigree is read.
+void check_unknown_parent_setting(const Settings& settings);
+
+// Number of fields in the channel's first record (blanks, TABs and commas
+// separate them; at least 1); the channel is rewound.
+int32_t GETNUMBERFIELDSINRECORD(InputChannel& channel);
+
+// False when `ANIMAL` (a 25-character ID) codes an unknown parent under the
+// settings of instruction line 6, true for a real parent.
+bool REALPARENT(const Settings& settings, std::string_view ANIMAL);
+
+// The row capacity of PED and IPED for `records` counted records: 1.1 times
+// the count in single precision, truncated.
+int32_t pedigree_capacity(int32_t records);
+
+// The whole pedigree phase: opens PEDFILE on the input channel, checks the
+// field numbers of instruction line 2 against the first record, counts the
+// records, creates PED and IPED (zero; at least N + 1 rows, row 0 unused),
+// enters the individuals, then the parents, writes the progress lines to
+// the console and the counts and warnings to `log`, and closes the file.
+// `pedigree.IDTABLE` must be an empty table with 25-character keys.
+void read_pedigree(const Settings& settings, Pedigree& pedigree, OutputChannel& log);
+
+}  // namespace torvalen
