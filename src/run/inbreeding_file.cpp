@@ -1,0 +1,63 @@
+#include "run/inbreeding_file.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "records/fatal_stop.h"
+#include "records/free_form_line.h"
+#include "records/free_form_read.h"
+#include "run/file_name.h"
+#include "run/read_error_warning.h"
+
+namespace torvalen {
+
+namespace {
+
+constexpr size_t kFieldLength = 25;
+
+// Field numbers below 1 name no field of a record.
+void check_field_numbers(const Settings& settings) {
+  if (settings.IFIELDIDINBR >= 1 && settings.IFIELDINBR >= 1) return;
+  fatal_stop(fatal::kBadInstruction,
+             "instruction line 5: the field numbers " + std::to_string(settings.IFIELDIDINBR) +
+                 " and " + std::to_string(settings.IFIELDINBR) +
+                 " of the inbreeding-coefficient file must be at least 1",
+             FatalPlace{unit::kInstructions, trim_right(settings.INSTRFILE)});
+}
+
+}  // namespace
+
+void read_inbreeding_file(const Settings& settings, const Pedigree& pedigree,
+                          Statistics& statistics, OutputChannel& log) {
+  check_field_numbers(settings);
+  InputChannel channel(unit::kInput, instruction_file_name(settings.INBRFILE, 5, unit::kInput));
+
+  // A new, blank record buffer sized for the larger field number.
+  const auto fields = static_cast<size_t>(std::max(settings.IFIELDIDINBR, settings.IFIELDINBR));
+  std::vector<std::string> PEDIGREERECORD(fields, std::string(kFieldLength, ' '));
+  const std::vector<ReadItem> items(PEDIGREERECORD.begin(), PEDIGREERECORD.end());
+  const std::string& IDCODE = PEDIGREERECORD[static_cast<size_t>(settings.IFIELDIDINBR) - 1];
+  const std::string& coefficient = PEDIGREERECORD[static_cast<size_t>(settings.IFIELDINBR) - 1];
+
+  std::vector<double>& F = statistics.F;
+  if (F.size() < static_cast<size_t>(pedigree.N) + 1) F.resize(static_cast<size_t>(pedigree.N) + 1);
+  std::fill(F.begin(), F.end(), 0.0);
+
+  const FatalPlace place{channel.number(), channel.path()};
+  int status;
+  while ((status = read_free_form(channel, items)) == kReadOk) {
+    const int32_t old_number = pedigree.IDTABLE.GETINDEX(IDCODE);
+    if (old_number < 0) {
+      write_free_form(log, {" Individual in inbreeding file does not exist in pedigree. Check ",
+                            trim_right(IDCODE)});
+      continue;
+    }
+    const int32_t new_number = pedigree.OLD2NEW[static_cast<size_t>(old_number)];
+    read_free_form(coefficient, {F[static_cast<size_t>(new_number)]}, place);
+  }
+  if (status != kReadEnd) warn_read_error(channel, log);
+  channel.close();
+}
+
+}  // namespace torvalen

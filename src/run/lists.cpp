@@ -1,0 +1,63 @@
+#include "run/lists.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "records/free_form_line.h"
+#include "records/free_form_read.h"
+#include "run/file_name.h"
+#include "run/read_error_warning.h"
+
+namespace torvalen {
+
+namespace {
+
+// Reads one list file into `numbers` (entry 0 unused) and `count`.
+// `IDCODE` is kept from one read to the next, over both passes and both
+// lists, so a record whose first value is null repeats the ID before it.
+void read_list(const std::string& file_name, int line, std::string_view count_label,
+               const Pedigree& pedigree, std::string& IDCODE, std::vector<int32_t>& numbers,
+               int32_t& count, OutputChannel& log) {
+  InputChannel channel(unit::kInput, instruction_file_name(file_name, line, unit::kInput));
+  const ReadItem item[] = {IDCODE};
+
+  count = 0;
+  int status;
+  while ((status = read_free_form(channel, item)) == kReadOk) ++count;
+  // Both passes stop at the same record; a read error is reported once.
+  if (status != kReadEnd) warn_read_error(channel, log);
+  write_free_form(log, {count_label, count});
+
+  channel.rewind();
+  numbers.assign(static_cast<size_t>(count) + 1, 0);
+  count = 0;
+  while (read_free_form(channel, item) == kReadOk) {
+    const int32_t old_number = pedigree.IDTABLE.GETINDEX(IDCODE);
+    if (old_number < 0) {
+      write_free_form(OutputChannel::console(),
+                      {" Individual in file with individuals in MK does not exist in pedigree. Check ",
+                       trim_right(IDCODE)});
+      continue;
+    }
+    ++count;
+    numbers[static_cast<size_t>(count)] = pedigree.OLD2NEW[static_cast<size_t>(old_number)];
+  }
+  channel.close();
+}
+
+}  // namespace
+
+void read_lists(const Settings& settings, const Pedigree& pedigree, Lists& lists,
+                OutputChannel& log) {
+  OutputChannel& console = OutputChannel::console();
+  std::string IDCODE(25, ' ');
+  write_free_form(console, {" Reading individuals in mean kinship calculation..."});
+  read_list(settings.INCLFILE, 3, " Number of individuals in calculation of mean kinship: ", pedigree,
+            IDCODE, lists.INCL_AV, lists.NINCL, log);
+  write_free_form(console, {" Reading individuals for which mean kinship is calculated..."});
+  read_list(settings.COMPFILE, 4, " Number of individuals for which mean kinship is calculated: ",
+            pedigree, IDCODE, lists.COMP_AV, lists.NC, log);
+}
+
+}  // namespace torvalen

@@ -1,0 +1,18 @@
+// The two lists of individuals: the reference population of the mean-kinship
+// calculation and the individuals to report on, as new numbers.
+#pragma once
+
+#include "records/channel.h"
+#include "run/state.h"
+
+namespace torvalen {
+
+// Reads INCLFILE into INCL_AV and NINCL, then COMPFILE into COMP_AV and NC,
+// each on the input channel with its progress line on the console: a count
+// of the records (logged), then the IDs in file order from entry 1 on. An
+// ID not in the pedigree is warned about on the console and skipped; a
+// repeated ID is stored again.
+void read_lists(const Settings& settings, const Pedigree& pedigree, Lists& lists,
+                OutputChannel& log);
+
+}  // namespace torvalen

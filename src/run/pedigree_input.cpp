@@ -1,0 +1,193 @@
+#include "run/pedigree_input.h"
+
+#include <bit>
+#include <string>
+#include <vector>
+
+#include "records/fatal_stop.h"
+#include "records/free_form_line.h"
+#include "records/free_form_read.h"
+#include "run/file_name.h"
+#include "run/read_error_warning.h"
+
+namespace torvalen {
+
+namespace {
+
+constexpr int32_t kIdLength = 25;
+
+bool is_field_separator(char c) { return c == ' ' || c == '\t' || c == ','; }
+
+// The three field numbers must name fields of the records; anything else
+// would read past the record buffer.
+void check_field_numbers(const Settings& settings, int32_t NFIELDS, const InputChannel& channel) {
+  auto inside = [NFIELDS](int32_t field) { return field >= 1 && field <= NFIELDS; };
+  if (inside(settings.IFIELDANIM) && inside(settings.IFIELDSIRE) && inside(settings.IFIELDDAM)) {
+    return;
+  }
+  const std::string text = "instruction line 2: the field numbers " +
+                           std::to_string(settings.IFIELDANIM) + ", " +
+                           std::to_string(settings.IFIELDSIRE) + " and " +
+                           std::to_string(settings.IFIELDDAM) + " must lie between 1 and " +
+                           std::to_string(NFIELDS) +
+                           ", the number of fields in the first record of the pedigree file";
+  fatal_stop(fatal::kBadInstruction, text, FatalPlace{channel.number(), channel.path()});
+}
+
+// One pass over the records from the start: `on_record(record_number)` for
+// every read that succeeds; the first failing read ends the pass. Returns
+// the status that ended it.
+template <class OnRecord>
+int read_pass(InputChannel& channel, std::span<const ReadItem> items, OnRecord&& on_record) {
+  channel.rewind();
+  int32_t record_number = 0;
+  int status;
+  while ((status = read_free_form(channel, items)) == kReadOk) {
+    ++record_number;
+    on_record(record_number);
+  }
+  return status;
+}
+
+}  // namespace
+
+void check_unknown_parent_setting(const Settings& settings) {
+  const FatalPlace place{unit::kInstructions, trim_right(settings.INSTRFILE)};
+  if (settings.UNKNOWNMODE != 1 && settings.UNKNOWNMODE != 2) {
+    fatal_stop(fatal::kBadInstruction,
+               "instruction line 6 names neither \"single\" nor \"multiple\", so unknown "
+               "parents cannot be recognised",
+               place);
+  }
+  if (settings.UNKNOWNMODE == 2 && (settings.MARKERPOS < 1 || settings.MARKERPOS > kIdLength)) {
+    fatal_stop(fatal::kBadInstruction,
+               "instruction line 6: the marker position " + std::to_string(settings.MARKERPOS) +
+                   " lies outside 1 to 25, the characters of an ID",
+               place);
+  }
+}
+
+int32_t GETNUMBERFIELDSINRECORD(InputChannel& channel) {
+  std::string GENLINE(1000, ' ');
+  (void)read_whole_line(channel, GENLINE);  // an empty file leaves it blank
+  channel.rewind();
+  int32_t NFIELDS = 1;
+  const size_t walked = trim_right(GENLINE).size();
+  bool after_separator = true;
+  for (size_t i = 0; i < walked; ++i) {
+    const bool separator = is_field_separator(GENLINE[i]);
+    if (separator && !after_separator) ++NFIELDS;
+    after_separator = separator;
+  }
+  return NFIELDS;
+}
+
+bool REALPARENT(const Settings& settings, std::string_view ANIMAL) {
+  if (settings.UNKNOWNMODE == 1) {
+    return trim_right(ANIMAL) != trim_right(settings.UNKNOWNCODE);
+  }
+  const int32_t position = settings.MARKERPOS;
+  if (position < 1 || position > kIdLength) return true;  // names no character
+  const char marker = settings.MARKER.empty() ? ' ' : settings.MARKER[0];
+  // The marker is looked for in the ID moved to the left or to the right
+  // within its 25 characters; a position beyond the ID's text is a blank.
+  const auto length = static_cast<int32_t>(ANIMAL.size());
+  int32_t index;
+  if (settings.LEFTSIDE) {
+    const size_t first = ANIMAL.find_first_not_of(' ');
+    index = (first == std::string_view::npos ? length : static_cast<int32_t>(first)) + position - 1;
+  } else {
+    index = static_cast<int32_t>(trim_right(ANIMAL).size()) - position;
+  }
+  const char found = (index >= 0 && index < length) ? ANIMAL[static_cast<size_t>(index)] : ' ';
+  return found != marker;
+}
+
+int32_t pedigree_capacity(int32_t records) {
+  const float factor = std::bit_cast<float>(0x3F8CCCCDu);  // 1.1 in single precision
+  const float capacity = static_cast<float>(records) * factor;
+  if (!(capacity > 0.0f)) return 0;
+  if (capacity >= 2147483648.0f) return INT32_MAX;
+  return static_cast<int32_t>(capacity);
+}
+
+void read_pedigree(const Settings& settings, Pedigree& pedigree, OutputChannel& log) {
+  OutputChannel& console = OutputChannel::console();
+  InputChannel channel(unit::kInput, instruction_file_name(settings.PEDFILE, 1, unit::kInput));
+
+  const int32_t NFIELDS = GETNUMBERFIELDSINRECORD(channel);
+  check_field_numbers(settings, NFIELDS, channel);
+
+  // One buffer for all passes, never cleared: a null value keeps what the
+  // read before left. It starts blank, so a null value in the very first
+  // record read gives a blank field.
+  std::vector<std::string> PEDIGREERECORD(static_cast<size_t>(NFIELDS),
+                                          std::string(kIdLength, ' '));
+  const std::vector<ReadItem> items(PEDIGREERECORD.begin(), PEDIGREERECORD.end());
+  const std::string& animal = PEDIGREERECORD[static_cast<size_t>(settings.IFIELDANIM) - 1];
+  const std::string* parent[2] = {&PEDIGREERECORD[static_cast<size_t>(settings.IFIELDSIRE) - 1],
+                                  &PEDIGREERECORD[static_cast<size_t>(settings.IFIELDDAM) - 1]};
+
+  // Counting pass. A read error ends all three passes at the same record;
+  // it is reported once, here.
+  int32_t count = 0;
+  const int status = read_pass(channel, items, [&count](int32_t) { ++count; });
+  if (status != kReadEnd) warn_read_error(channel, log);
+  pedigree.NREC = count;
+  write_free_form(log, {" Number of individuals with a record in the pedigree file: ", pedigree.NREC});
+
+  pedigree.CAP = pedigree_capacity(count);
+  pedigree.PED.assign(static_cast<size_t>(pedigree.CAP) + 1, Parents{0, 0});
+  pedigree.IPED.assign(static_cast<size_t>(pedigree.CAP) + 1, Parents{0, 0});
+
+  write_free_form(console, {" Reading & storing individuals from pedigree ..."});
+  TABLECHAR_T& table = pedigree.IDTABLE;
+  int32_t ISEQCODE = 0;
+  bool ISNEW = false;
+  read_pass(channel, items, [&](int32_t record_number) {
+    table.ADD(animal, &ISEQCODE, &ISNEW);
+    if (!ISNEW) {
+      write_free_form(log, {" Duplicate ID in pedigree file. Check ", trim_right(animal),
+                            " in record ", record_number});
+      --pedigree.NREC;
+    }
+  });
+
+  write_free_form(console, {" Reading & storing parents from pedigree ..."});
+  pedigree.NPARENTNOREC = 0;
+  static constexpr std::string_view kMissingParent[2] = {" Sire ID not in pedigree file. Check ",
+                                                         " Dam ID not in pedigree file. Check "};
+  read_pass(channel, items, [&](int32_t record_number) {
+    table.ADD(animal, &ISEQCODE, &ISNEW);
+    // Every individual with a record is within the rows the count gave;
+    // the guard keeps a file changed between passes from writing beyond.
+    if (static_cast<size_t>(ISEQCODE) >= pedigree.PED.size()) {
+      pedigree.PED.resize(static_cast<size_t>(ISEQCODE) + 1, Parents{0, 0});
+    }
+    for (int k = 0; k < 2; ++k) {  // the sire completely before the dam
+      const std::string& id = *parent[k];
+      if (!REALPARENT(settings, id)) continue;
+      int32_t index = 0;
+      table.ADD(id, &index, &ISNEW);
+      if (ISNEW) {
+        write_free_form(log, {kMissingParent[k], trim_right(id), " in record ", record_number});
+        ++pedigree.NPARENTNOREC;
+      }
+      pedigree.PED[static_cast<size_t>(ISEQCODE)][static_cast<size_t>(k)] = index;
+    }
+  });
+
+  pedigree.N = pedigree.NREC + pedigree.NPARENTNOREC;
+  // Parents without a record may outnumber the spare rows of CAP; every
+  // individual still gets its row (the added rows are zero).
+  const size_t rows = static_cast<size_t>(pedigree.N) + 1;
+  if (pedigree.PED.size() < rows) pedigree.PED.resize(rows, Parents{0, 0});
+  if (pedigree.IPED.size() < rows) pedigree.IPED.resize(rows, Parents{0, 0});
+
+  write_free_form(log, {" Number of parents without a record in the pedigree file: ",
+                        pedigree.NPARENTNOREC});
+  write_free_form(log, {" New number of individuals in pedigree: ", pedigree.N});
+  channel.close();
+}
+
+}  // namespace torvalen
