@@ -16,7 +16,7 @@ TABLEABSTRAT_T::TABLEABSTRAT_T(int32_t capacity) {
   try {
     ID.assign(static_cast<size_t>(SIZE), 0);
   } catch (const std::bad_alloc&) {
-    fatal_stop(fatal::kNoMemory);
+    stop_no_memory();
   }
 }
 
@@ -29,5 +29,7 @@ void TABLEABSTRAT_T::DESTROY_TABLEABSTRACT_T() {
 void TABLEABSTRAT_T::stop_too_many_collisions() {
   fatal_stop_plain(fatal::kTooManyCollisions, "too many collisions");
 }
+
+void TABLEABSTRAT_T::stop_no_memory() { fatal_stop(fatal::kNoMemory); }
 
 }  // namespace torvalen

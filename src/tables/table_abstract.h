@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -38,6 +39,9 @@ class TABLEABSTRAT_T {
   virtual int32_t GETINDEX(const TableKey& key) const = 0;
   // Writes every key with its index to the named file, in index order.
   virtual void WRITETABLE(std::string_view file_name) const = 0;
+
+  // The slot array: slot p (1..SIZE) at [p - 1].
+  const std::vector<int32_t>& slots() const { return ID; }
 
  protected:
   // A table holds no arrays until a kind's constructor gives it its slots.
@@ -121,6 +125,15 @@ class TABLEABSTRAT_T {
   void take_slots(TABLEABSTRAT_T&& grown) { *this = std::move(grown); }
 
   [[noreturn]] static void stop_too_many_collisions();
+  // Allocation failures of the arrays end the run as every other one does.
+  [[noreturn]] static void stop_no_memory();
+
+  // Whether `p` points into `store`: such a key would not survive growth.
+  template <class T>
+  static bool lies_in(const T* p, const std::vector<T>& store) {
+    return !store.empty() && std::less_equal<const T*>()(store.data(), p) &&
+           std::less<const T*>()(p, store.data() + store.size());
+  }
 
   static constexpr int32_t kProbeStart = 305419895;  // 0x12345677
   static constexpr int32_t kDefaultCapacity = 5000;

@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
 #include <new>
 
-#include "records/fatal_stop.h"
 #include "tables/modhashfun.h"
 #include "tables/table_dump.h"
 
@@ -17,7 +15,7 @@ TABLECHAR_T::TABLECHAR_T(int32_t keylen, std::optional<int32_t> capacity)
     STORED.assign(static_cast<size_t>(KEYLEN) * static_cast<size_t>(SIZE), ' ');
     blanks_.assign(static_cast<size_t>(KEYLEN), ' ');
   } catch (const std::bad_alloc&) {
-    fatal_stop(fatal::kNoMemory);
+    stop_no_memory();
   }
 }
 
@@ -59,8 +57,7 @@ void TABLECHAR_T::ADD(std::string_view key, int32_t* index, bool* is_new) {
   std::string_view k = cut(key);
   // A key read from this table's own store would not survive growth.
   std::string own_copy;
-  if (!k.empty() && !STORED.empty() && std::less_equal<const char*>()(STORED.data(), k.data()) &&
-      std::less<const char*>()(k.data(), STORED.data() + STORED.size())) {
+  if (!k.empty() && lies_in(k.data(), STORED)) {
     own_copy.assign(k);
     k = own_copy;
   }

@@ -62,4 +62,10 @@ class TABLECHAR_T final : public TABLEABSTRAT_T {
   std::string blanks_;  // KEYLEN blanks, the key of an index out of range
 };
 
+// A new text-keyed table, as the constructor above builds it.
+inline TABLECHAR_T CONSTRUCTOR_TABLECHAR_T(int32_t keylen,
+                                           std::optional<int32_t> capacity = std::nullopt) {
+  return TABLECHAR_T(keylen, capacity);
+}
+
 }  // namespace torvalen
