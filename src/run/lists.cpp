@@ -14,12 +14,13 @@ namespace torvalen {
 namespace {
 
 // Reads one list file into `numbers` (entry 0 unused) and `count`.
-// `IDCODE` is kept from one read to the next, over both passes and both
-// lists, so a record whose first value is null repeats the ID before it.
+// `IDCODE` keeps its value from one read to the next, so a record whose
+// first value is null repeats the ID before it; it starts each pass blank.
 void read_list(const std::string& file_name, int line, std::string_view count_label,
-               const Pedigree& pedigree, std::string& IDCODE, std::vector<int32_t>& numbers,
-               int32_t& count, OutputChannel& log) {
+               const Pedigree& pedigree, std::vector<int32_t>& numbers, int32_t& count,
+               OutputChannel& log) {
   InputChannel channel(unit::kInput, instruction_file_name(file_name, line, unit::kInput));
+  std::string IDCODE(25, ' ');
   const ReadItem item[] = {IDCODE};
 
   count = 0;
@@ -31,6 +32,7 @@ void read_list(const std::string& file_name, int line, std::string_view count_la
 
   channel.rewind();
   numbers.assign(static_cast<size_t>(count) + 1, 0);
+  IDCODE.assign(25, ' ');
   count = 0;
   while (read_free_form(channel, item) == kReadOk) {
     const int32_t old_number = pedigree.IDTABLE.GETINDEX(IDCODE);
@@ -51,13 +53,12 @@ void read_list(const std::string& file_name, int line, std::string_view count_la
 void read_lists(const Settings& settings, const Pedigree& pedigree, Lists& lists,
                 OutputChannel& log) {
   OutputChannel& console = OutputChannel::console();
-  std::string IDCODE(25, ' ');
   write_free_form(console, {" Reading individuals in mean kinship calculation..."});
   read_list(settings.INCLFILE, 3, " Number of individuals in calculation of mean kinship: ", pedigree,
-            IDCODE, lists.INCL_AV, lists.NINCL, log);
+            lists.INCL_AV, lists.NINCL, log);
   write_free_form(console, {" Reading individuals for which mean kinship is calculated..."});
   read_list(settings.COMPFILE, 4, " Number of individuals for which mean kinship is calculated: ",
-            pedigree, IDCODE, lists.COMP_AV, lists.NC, log);
+            pedigree, lists.COMP_AV, lists.NC, log);
 }
 
 }  // namespace torvalen

@@ -1,5 +1,6 @@
 #include "run/pedigree_input.h"
 
+#include <algorithm>
 #include <bit>
 #include <string>
 #include <vector>
@@ -36,10 +37,14 @@ void check_field_numbers(const Settings& settings, int32_t NFIELDS, const InputC
 
 // One pass over the records from the start: `on_record(record_number)` for
 // every read that succeeds; the first failing read ends the pass. Returns
-// the status that ended it.
+// the status that ended it. The record buffer starts every pass blank, so a
+// null value in the first record gives a blank field in each pass alike,
+// not a value left over from the end of the pass before.
 template <class OnRecord>
-int read_pass(InputChannel& channel, std::span<const ReadItem> items, OnRecord&& on_record) {
+int read_pass(InputChannel& channel, std::vector<std::string>& record,
+              std::span<const ReadItem> items, OnRecord&& on_record) {
   channel.rewind();
+  for (std::string& field : record) std::fill(field.begin(), field.end(), ' ');
   int32_t record_number = 0;
   int status;
   while ((status = read_free_form(channel, items)) == kReadOk) {
@@ -118,9 +123,8 @@ void read_pedigree(const Settings& settings, Pedigree& pedigree, OutputChannel& 
   const int32_t NFIELDS = GETNUMBERFIELDSINRECORD(channel);
   check_field_numbers(settings, NFIELDS, channel);
 
-  // One buffer for all passes, never cleared: a null value keeps what the
-  // read before left. It starts blank, so a null value in the very first
-  // record read gives a blank field.
+  // One buffer for all passes: a null value keeps what the read before
+  // left within a pass.
   std::vector<std::string> PEDIGREERECORD(static_cast<size_t>(NFIELDS),
                                           std::string(kIdLength, ' '));
   const std::vector<ReadItem> items(PEDIGREERECORD.begin(), PEDIGREERECORD.end());
@@ -131,7 +135,7 @@ void read_pedigree(const Settings& settings, Pedigree& pedigree, OutputChannel& 
   // Counting pass. A read error ends all three passes at the same record;
   // it is reported once, here.
   int32_t count = 0;
-  const int status = read_pass(channel, items, [&count](int32_t) { ++count; });
+  const int status = read_pass(channel, PEDIGREERECORD, items, [&count](int32_t) { ++count; });
   if (status != kReadEnd) warn_read_error(channel, log);
   pedigree.NREC = count;
   write_free_form(log, {" Number of individuals with a record in the pedigree file: ", pedigree.NREC});
@@ -144,7 +148,7 @@ void read_pedigree(const Settings& settings, Pedigree& pedigree, OutputChannel& 
   TABLECHAR_T& table = pedigree.IDTABLE;
   int32_t ISEQCODE = 0;
   bool ISNEW = false;
-  read_pass(channel, items, [&](int32_t record_number) {
+  read_pass(channel, PEDIGREERECORD, items, [&](int32_t record_number) {
     table.ADD(animal, &ISEQCODE, &ISNEW);
     if (!ISNEW) {
       write_free_form(log, {" Duplicate ID in pedigree file. Check ", trim_right(animal),
@@ -157,7 +161,7 @@ void read_pedigree(const Settings& settings, Pedigree& pedigree, OutputChannel& 
   pedigree.NPARENTNOREC = 0;
   static constexpr std::string_view kMissingParent[2] = {" Sire ID not in pedigree file. Check ",
                                                          " Dam ID not in pedigree file. Check "};
-  read_pass(channel, items, [&](int32_t record_number) {
+  read_pass(channel, PEDIGREERECORD, items, [&](int32_t record_number) {
     table.ADD(animal, &ISEQCODE, &ISNEW);
     // Every individual with a record is within the rows the count gave;
     // the guard keeps a file changed between passes from writing beyond.

@@ -1,0 +1,369 @@
+#include "run/pedigree_input.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "records/free_form_line.h"
+#include "run/pedigree_test_support.h"
+
+namespace torvalen {
+namespace {
+
+using testing_support::count_line;
+using testing_support::id25;
+using testing_support::padded;
+using testing_support::pedigree_settings;
+using testing_support::read_file;
+using testing_support::TempFolder;
+
+constexpr std::string_view kRecords = " Number of individuals with a record in the pedigree file: ";
+constexpr std::string_view kNoRecord = " Number of parents without a record in the pedigree file: ";
+constexpr std::string_view kNewNumber = " New number of individuals in pedigree: ";
+
+// A warning line with a short ID: text, ID, " in record ", 12 columns.
+std::string warning(std::string_view text, std::string_view id, int32_t record) {
+  std::string line = " " + std::string(text) + std::string(id) + " in record ";
+  const std::string digits = std::to_string(record);
+  return line + std::string(12 - digits.size(), ' ') + digits + "\r\n";
+}
+std::string duplicate(std::string_view id, int32_t record) {
+  return warning(" Duplicate ID in pedigree file. Check ", id, record);
+}
+std::string sire_missing(std::string_view id, int32_t record) {
+  return warning(" Sire ID not in pedigree file. Check ", id, record);
+}
+std::string dam_missing(std::string_view id, int32_t record) {
+  return warning(" Dam ID not in pedigree file. Check ", id, record);
+}
+// The two count lines that close the log of the pedigree phase.
+std::string counts(int32_t no_record, int32_t n) {
+  return count_line(kNoRecord, no_record) + count_line(kNewNumber, n);
+}
+
+// --- field count -------------------------------------------------------
+
+TEST(GetNumberFieldsInRecord, CountsFieldsOfTheFirstRecordAndRewinds) {
+  struct Case {
+    std::string first_line;
+    int32_t fields;
+  };
+  const Case cases[] = {
+      {"A B C", 3},     {"A, B", 2},       {"A,,B", 2},      {"A,B,C,", 4},
+      {"", 1},          {"A\tB\t", 3},     {"  A   B  ", 2}, {"A B C   \r", 3},
+      {"'A B' C", 3},  // quotes are not recognised
+  };
+  TempFolder folder;
+  for (const Case& c : cases) {
+    const std::string file = folder.write("ped.txt", c.first_line + "\nX Y Z W V\n");
+    InputChannel channel(unit::kInput, file);
+    EXPECT_EQ(GETNUMBERFIELDSINRECORD(channel), c.fields) << "first line: " << c.first_line;
+    std::string_view record;
+    ASSERT_TRUE(channel.next_record(record));
+    EXPECT_EQ(record, std::string_view(c.first_line).substr(0, c.first_line.find('\r')))
+        << "the channel starts again at its first record";
+  }
+}
+
+TEST(GetNumberFieldsInRecord, EmptyFileGivesOneField) {
+  TempFolder folder;
+  InputChannel channel(unit::kInput, folder.write("ped.txt", ""));
+  EXPECT_EQ(GETNUMBERFIELDSINRECORD(channel), 1);
+}
+
+TEST(GetNumberFieldsInRecord, CountsOnlyTheFirstThousandCharacters) {
+  TempFolder folder;
+  // 600 fields of "A " fill 1200 characters; the first 1000 hold 500 fields.
+  std::string line;
+  for (int i = 0; i < 600; ++i) line += "A ";
+  InputChannel channel(unit::kInput, folder.write("ped.txt", line + "\n"));
+  EXPECT_EQ(GETNUMBERFIELDSINRECORD(channel), 500);
+}
+
+// --- capacity ----------------------------------------------------------
+
+TEST(PedigreeCapacity, IsTheCountTimesOnePointOneInSinglePrecisionTruncated) {
+  const std::pair<int32_t, int32_t> cases[] = {{0, 0},       {1, 1},       {9, 9},
+                                               {10, 11},     {100, 110},   {1000, 1100},
+                                               {9999, 10998}, {1000000, 1100000}};
+  for (const auto& [records, capacity] : cases) {
+    EXPECT_EQ(pedigree_capacity(records), capacity) << records << " records";
+  }
+}
+
+// --- unknown parents ---------------------------------------------------
+
+TEST(RealParent, SingleCodeComparesWithoutTrailingBlanks) {
+  Settings settings;
+  settings.UNKNOWNMODE = 1;
+  settings.UNKNOWNCODE = id25("0");
+  EXPECT_FALSE(REALPARENT(settings, id25("0")));
+  EXPECT_TRUE(REALPARENT(settings, id25("00")));
+  EXPECT_TRUE(REALPARENT(settings, id25(" 0")));  // leading blanks count
+  settings.UNKNOWNCODE = id25("Unknown");
+  EXPECT_FALSE(REALPARENT(settings, id25("Unknown")));
+  EXPECT_TRUE(REALPARENT(settings, id25("unknown")));  // so does letter case
+}
+
+TEST(RealParent, MarkerAtAPositionCountedFromEitherSide) {
+  struct Case {
+    bool left;
+    int32_t position;
+    std::string id;
+    bool real;
+  };
+  const Case cases[] = {
+      {true, 3, "XXG123", false},  {true, 3, "XX123", true},
+      {true, 3, "  XXG1", false},  // moved to the left first
+      {true, 5, "ABG", true},      // beyond the ID's text: a blank
+      {true, 25, "ABCDEFGHIJKLMNOPQRSTUVWXG", false},
+      {false, 1, "ABCG", false},   {false, 1, "ABGC", true},
+      {false, 2, "ABGC", false},   {false, 4, "GBC", true},
+      {false, 25, "GBCDEFGHIJKLMNOPQRSTUVWXY", false},
+  };
+  Settings settings;
+  settings.UNKNOWNMODE = 2;
+  settings.MARKER = "G";
+  for (const Case& c : cases) {
+    settings.LEFTSIDE = c.left;
+    settings.MARKERPOS = c.position;
+    EXPECT_EQ(REALPARENT(settings, id25(c.id)), c.real)
+        << c.id << " position " << c.position << (c.left ? " left" : " right");
+  }
+}
+
+TEST(CheckUnknownParentSetting, AcceptsEitherRuleWithAMarkerInsideTheId) {
+  Settings settings;
+  settings.UNKNOWNMODE = 1;
+  check_unknown_parent_setting(settings);
+  settings.UNKNOWNMODE = 2;
+  for (int32_t position : {1, 25}) {
+    settings.MARKERPOS = position;
+    check_unknown_parent_setting(settings);
+  }
+}
+
+TEST(CheckUnknownParentSettingDeathTest, StopsNamingLineSixWithoutAUsableRule) {
+  struct Case {
+    int32_t mode;
+    int32_t position;
+  };
+  for (const Case c : {Case{0, 0}, Case{2, 0}, Case{2, 26}, Case{2, -1}}) {
+    Settings settings;
+    settings.UNKNOWNMODE = c.mode;
+    settings.MARKERPOS = c.position;
+    EXPECT_EXIT(check_unknown_parent_setting(settings), ::testing::ExitedWithCode(4),
+                "instruction line 6")
+        << "mode " << c.mode << " position " << c.position;
+  }
+}
+
+// --- the three passes --------------------------------------------------
+
+struct ReadResult {
+  Pedigree pedigree;
+  std::string log;
+  std::string console;
+};
+
+ReadResult read(const TempFolder& folder, const Settings& settings) {
+  ReadResult result;
+  result.pedigree.IDTABLE = TABLECHAR_T(25);
+  const std::string log_file = folder.path("log.txt");
+  {
+    OutputChannel log(unit::kLog, log_file);
+    ::testing::internal::CaptureStdout();
+    read_pedigree(settings, result.pedigree, log);
+    result.console = ::testing::internal::GetCapturedStdout();
+  }
+  result.log = read_file(log_file);
+  return result;
+}
+
+struct PedigreeCase {
+  const char* name;
+  std::string file;
+  std::string log;  // between the record count and the closing counts
+  int32_t records, NREC, NPARENTNOREC;
+  std::vector<Parents> PED;  // rows 1..N
+  Settings (*settings)(const std::string& file) = pedigree_settings;
+};
+
+Settings marker_left_3(const std::string& file) {
+  Settings settings = pedigree_settings(file);
+  settings.UNKNOWNMODE = 2;
+  settings.MARKER = "G";
+  settings.MARKERPOS = 3;
+  settings.LEFTSIDE = true;
+  return settings;
+}
+Settings marker_right_1(const std::string& file) {
+  Settings settings = marker_left_3(file);
+  settings.MARKERPOS = 1;
+  settings.LEFTSIDE = false;
+  return settings;
+}
+
+const PedigreeCase kPedigreeCases[] = {
+    {"renumbering example, CR LF and a blank line",
+     "A G H\r\nB A K\r\n\r\nG 0 0\r\nH 0 0\r\n",
+     dam_missing("K", 2),
+     4, 4, 1,
+     {{3, 4}, {1, 5}, {0, 0}, {0, 0}, {0, 0}}},
+    {"duplicates: known parents overwrite, unknown ones leave the earlier",
+     "A S1 D1\nB 0 0\nA S2 0\nA 0 X\n",
+     duplicate("A", 3) + duplicate("A", 4) + sire_missing("S1", 1) + dam_missing("D1", 1) +
+         sire_missing("S2", 3) + dam_missing("X", 4),
+     4, 2, 4,
+     {{5, 6}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+    {"parents recorded after offspring; a parent without record logged once",
+     "C A P\nD A P\nA 0 0\n",
+     dam_missing("P", 1),
+     3, 3, 1,
+     {{3, 4}, {3, 4}, {0, 0}, {0, 0}}},
+    {"more parents without a record than spare rows",
+     "A P1 Q1\nB P2 Q2\nC P3 Q3\n",
+     sire_missing("P1", 1) + dam_missing("Q1", 1) + sire_missing("P2", 2) + dam_missing("Q2", 2) +
+         sire_missing("P3", 3) + dam_missing("Q3", 3),
+     3, 3, 6,
+     {{4, 5}, {6, 7}, {8, 9}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+    {"an individual named like the unknown code is an ordinary individual",
+     "0 A 0\nA 0 0\nB 0 0\n",
+     "",
+     3, 3, 0,
+     {{2, 0}, {0, 0}, {0, 0}}},
+    {"marker counted from the left",
+     "A XXG123 XX123\nB '  XXG1' XXG9\n",
+     dam_missing("XX123", 1),
+     2, 2, 1,
+     {{0, 3}, {0, 0}, {0, 0}},
+     marker_left_3},
+    {"marker counted from the right",
+     "A S1G D1\nB S2 D2G\n",
+     dam_missing("D1", 1) + sire_missing("S2", 2),
+     2, 2, 2,
+     {{0, 3}, {4, 0}, {0, 0}, {0, 0}},
+     marker_right_1},
+    {"records ending in a comma: every read takes a value of the next record",
+     "A,0,0,\nB,0,0,\nC,A,0,\nD,C,0,\n",
+     "",
+     2, 2, 0,
+     {{0, 0}, {1, 0}}},
+    {"a null value repeats the parent of the record before",
+     "S 0 0\nT 0 0\nA S 0\nB T 0\nC,,0\n",
+     "",
+     5, 5, 0,
+     {{0, 0}, {0, 0}, {1, 0}, {2, 0}, {2, 0}}},
+    {"a null value in the first record is blank in every pass",
+     "X,,0,E\nY S 0\n",  // E makes the field count three
+     sire_missing("", 1) + sire_missing("S", 2),
+     2, 2, 2,
+     {{3, 0}, {4, 0}, {0, 0}, {0, 0}}},
+    {"a slash ends an unquoted ID and the read; quoted, it is part of the ID",
+     "S 0 0\nD 0 0\nA S D\nNL/123 X Y\n'NL/124' S 0\n",
+     "",
+     5, 5, 0,
+     {{0, 0}, {0, 0}, {1, 2}, {1, 2}, {1, 0}}},
+};
+
+class PedigreeInputTest : public ::testing::TestWithParam<PedigreeCase> {};
+
+TEST_P(PedigreeInputTest, FillsTableCountsPedAndLog) {
+  const PedigreeCase& c = GetParam();
+  TempFolder folder;
+  const ReadResult result = read(folder, c.settings(folder.write("ped.txt", c.file)));
+  const Pedigree& pedigree = result.pedigree;
+  const int32_t N = c.NREC + c.NPARENTNOREC;
+
+  EXPECT_EQ(result.log, count_line(kRecords, c.records) + c.log + counts(c.NPARENTNOREC, N));
+  EXPECT_EQ(pedigree.NREC, c.NREC);
+  EXPECT_EQ(pedigree.NPARENTNOREC, c.NPARENTNOREC);
+  EXPECT_EQ(pedigree.N, N);
+  EXPECT_EQ(pedigree.IDTABLE.GETFILLED(), N);
+  EXPECT_EQ(pedigree.CAP, pedigree_capacity(c.records));
+
+  // Every individual has its row even when N exceeds CAP; IPED is zero.
+  const size_t rows = static_cast<size_t>(std::max(pedigree.CAP, N)) + 1;
+  ASSERT_EQ(pedigree.PED.size(), rows);
+  ASSERT_EQ(pedigree.IPED.size(), rows);
+  std::vector<Parents> expected_ped(rows, Parents{0, 0});
+  std::copy(c.PED.begin(), c.PED.end(), expected_ped.begin() + 1);
+  EXPECT_EQ(pedigree.PED, expected_ped);
+  EXPECT_EQ(pedigree.IPED, std::vector<Parents>(rows, Parents{0, 0}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PedigreeInputTest, ::testing::ValuesIn(kPedigreeCases),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST(PedigreeInput, OldNumbersAreRecordsInFileOrderThenParentsAsFirstSeen) {
+  TempFolder folder;
+  const ReadResult result =
+      read(folder, pedigree_settings(folder.write("ped.txt", "A G H\nB A K\nG 0 0\nH 0 0\n")));
+  const char* ids[] = {"A", "B", "G", "H", "K"};
+  for (int32_t old_number = 1; old_number <= 5; ++old_number) {
+    EXPECT_EQ(result.pedigree.IDTABLE.GET(old_number), id25(ids[old_number - 1]));
+  }
+}
+
+TEST(PedigreeInput, WritesBothProgressLinesToTheConsole) {
+  TempFolder folder;
+  const ReadResult result = read(folder, pedigree_settings(folder.write("ped.txt", "A 0 0\n")));
+  EXPECT_EQ(result.console,
+            "  Reading & storing individuals from pedigree ...\r\n"
+            "  Reading & storing parents from pedigree ...\r\n");
+}
+
+TEST(PedigreeInput, CountLinesAndWarningsHaveTheirExactLayout) {
+  TempFolder folder;
+  // A 19-character duplicate ID leaves fewer than 12 columns for the number.
+  const std::string long_id = "ABCDEFGHIJKLMNOPQRS";
+  const ReadResult result = read(
+      folder, pedigree_settings(folder.write("ped.txt", long_id + " 0 0\n" + long_id + " 0 K\n")));
+  EXPECT_EQ(result.log,
+            "  Number of individuals with a record in the pedigree file:            2\r\n"
+            "  Duplicate ID in pedigree file. Check ABCDEFGHIJKLMNOPQRS in record \r\n"
+            "           2\r\n"
+            "  Dam ID not in pedigree file. Check K in record            2\r\n"
+            "  Number of parents without a record in the pedigree file:            1\r\n"
+            "  New number of individuals in pedigree:            2\r\n");
+}
+
+TEST(PedigreeInput, ReadErrorEndsEveryPassAndIsReportedOnce) {
+  TempFolder folder;
+  const std::string file = folder.write(
+      "ped.txt", "A 0 0\nB A 0\n" + std::string(2049, 'x') + " 0 0\nC B 0\n");
+  const ReadResult result = read(folder, pedigree_settings(file));
+
+  const LineItem items[] = {std::string_view(" Read error ends reading of the file. Check "),
+                            std::string_view(file), std::string_view(" at line "), int32_t{3}};
+  const std::string warning_text = free_form_text(items);
+  EXPECT_EQ(result.log, warning_text + count_line(kRecords, 2) + counts(0, 2));
+  EXPECT_EQ(result.console, warning_text +
+                                "  Reading & storing individuals from pedigree ...\r\n"
+                                "  Reading & storing parents from pedigree ...\r\n");
+  EXPECT_EQ(result.pedigree.IDTABLE.GETFILLED(), 2);
+}
+
+TEST(PedigreeInputDeathTest, FieldNumbersOutsideTheFirstRecordStopNamingLineTwo) {
+  struct Case {
+    const char* file;
+    int32_t animal, sire, dam;
+  };
+  const Case cases[] = {
+      {"A B C\n", 0, 2, 3}, {"A B C\n", 1, 2, 4}, {"A B C\n", 1, -1, 3}, {"", 1, 2, 3}};
+  for (const Case& c : cases) {
+    TempFolder folder;
+    Settings settings = pedigree_settings(folder.write("ped.txt", c.file));
+    settings.IFIELDANIM = c.animal;
+    settings.IFIELDSIRE = c.sire;
+    settings.IFIELDDAM = c.dam;
+    EXPECT_EXIT(read(folder, settings), ::testing::ExitedWithCode(4), "instruction line 2")
+        << c.animal << " " << c.sire << " " << c.dam;
+    EXPECT_EQ(read_file(folder.path("log.txt")), "") << "stopped before the counting pass";
+  }
+}
+
+}  // namespace
+}  // namespace torvalen
