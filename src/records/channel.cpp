@@ -1,0 +1,220 @@
+#include "records/channel.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "records/fatal_stop.h"
+#include "records/open_channels.h"
+
+namespace torvalen {
+namespace {
+
+// Output reaches the file in blocks of about this size.
+constexpr size_t kBlockSize = size_t{1} << 20;
+// First size of an input buffer; it doubles for longer records.
+constexpr size_t kInputBufferSize = size_t{1} << 20;
+
+// The registry of open channels. Never destroyed, so that a stop from a
+// static destructor still finds it.
+std::vector<OutputChannel*>& open_outputs() {
+  static auto* channels = new std::vector<OutputChannel*>();
+  return *channels;
+}
+std::vector<InputChannel*>& open_inputs() {
+  static auto* channels = new std::vector<InputChannel*>();
+  return *channels;
+}
+
+template <class Channel>
+void forget(std::vector<Channel*>& channels, Channel* channel) {
+  auto it = std::find(channels.begin(), channels.end(), channel);
+  if (it != channels.end()) channels.erase(it);
+}
+
+// Set while a fatal stop closes the channels: write failures are then
+// ignored instead of starting another stop.
+bool stopping = false;
+
+// The stop number for a failed open, from the system's reason.
+int open_failure_number(int error) {
+  switch (error) {
+    case ENOENT: return fatal::kFileNotFound;  // the file or a directory on its path is missing
+    case EACCES:
+    case EPERM: return fatal::kPermissionDenied;
+    case ENOMEM: return fatal::kNoMemory;
+    default: return fatal::kOpenFailure;  // a directory, a path through a file, ...
+  }
+}
+
+// Writes all of `data`; false on a failure of the system.
+bool write_all(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string_view trim_right(std::string_view text) {
+  size_t end = text.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+}
+
+// ---------------------------------------------------------------- output
+
+OutputChannel::OutputChannel(int number, std::string_view path)
+    : number_(number), fd_(-1), path_(trim_right(path)), flush_each_record_(false) {
+  fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd_ < 0) fatal_stop(open_failure_number(errno), {number_, path_});
+  buffer_.reserve(kBlockSize + kBlockSize / 16);
+  open_outputs().push_back(this);
+}
+
+OutputChannel::OutputChannel(int number, int fd, std::string path, bool flush_each_record)
+    : number_(number), fd_(fd), path_(std::move(path)), flush_each_record_(flush_each_record) {
+  open_outputs().push_back(this);
+}
+
+OutputChannel::~OutputChannel() { close(); }
+
+OutputChannel& OutputChannel::console() {
+  static OutputChannel channel(0, STDOUT_FILENO, std::string(), true);
+  return channel;
+}
+
+void OutputChannel::end_record() {
+  buffer_.append("\r\n", 2);
+  if (flush_each_record_ || buffer_.size() >= kBlockSize) flush();
+}
+
+void OutputChannel::flush() {
+  if (fd_ < 0 || buffer_.empty()) return;
+  bool written = write_all(fd_, buffer_.data(), buffer_.size());
+  // What could not be written is dropped, so the stop does not try again.
+  buffer_.clear();
+  if (!written && !stopping) fatal_stop(fatal::kWriteError, {number_, path_});
+}
+
+void OutputChannel::close() {
+  if (fd_ < 0) return;
+  flush();
+  if (fd_ == STDOUT_FILENO) return;  // the console stays open to the end
+  forget(open_outputs(), this);
+  int fd = fd_;
+  fd_ = -1;
+  // A delayed write error may first show at the close.
+  if (::close(fd) != 0 && errno != EINTR && !stopping) {
+    fatal_stop(fatal::kWriteError, {number_, path_});
+  }
+}
+
+// ----------------------------------------------------------------- input
+
+InputChannel::InputChannel(int number, std::string_view path)
+    : number_(number), fd_(-1), path_(trim_right(path)) {
+  fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0) fatal_stop(open_failure_number(errno), {number_, path_});
+  struct stat info;
+  if (::fstat(fd_, &info) != 0 || S_ISDIR(info.st_mode)) {
+    ::close(fd_);
+    fd_ = -1;
+    fatal_stop(fatal::kOpenFailure, {number_, path_});
+  }
+  buffer_.resize(kInputBufferSize);
+  open_inputs().push_back(this);
+}
+
+InputChannel::~InputChannel() { close(); }
+
+bool InputChannel::fill() {
+  if (eof_) return false;
+  if (begin_ > 0) {
+    std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+    end_ -= begin_;
+    begin_ = 0;
+  }
+  if (end_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);
+  for (;;) {
+    ssize_t n = ::read(fd_, buffer_.data() + end_, buffer_.size() - end_);
+    if (n < 0 && errno == EINTR) continue;
+    // A read error ends the file as the end does: reading loops stop there.
+    if (n <= 0) {
+      eof_ = true;
+      return false;
+    }
+    end_ += static_cast<size_t>(n);
+    return true;
+  }
+}
+
+bool InputChannel::next_record(std::string_view& record) {
+  if (fd_ < 0) return false;
+  size_t searched = begin_;  // no line feed before this position
+  for (;;) {
+    const char* base = buffer_.data();
+    const void* lf = std::memchr(base + searched, '\n', end_ - searched);
+    size_t stop;
+    size_t next;
+    if (lf != nullptr) {
+      stop = static_cast<size_t>(static_cast<const char*>(lf) - base);
+      next = stop + 1;
+    } else {
+      size_t unread = end_ - begin_;
+      if (fill()) {
+        searched = begin_ + unread;  // what was searched holds no line feed
+        continue;
+      }
+      if (begin_ == end_) return false;
+      stop = end_;  // a last record without a line feed
+      next = end_;
+    }
+    size_t size = stop - begin_;
+    if (size > 0 && base[begin_ + size - 1] == '\r') --size;
+    record = std::string_view(base + begin_, size);
+    begin_ = next;
+    ++records_read_;
+    return true;
+  }
+}
+
+void InputChannel::rewind() {
+  if (fd_ < 0) return;
+  ::lseek(fd_, 0, SEEK_SET);
+  begin_ = 0;
+  end_ = 0;
+  eof_ = false;
+  records_read_ = 0;
+}
+
+void InputChannel::close() {
+  if (fd_ < 0) return;
+  forget(open_inputs(), this);
+  ::close(fd_);
+  fd_ = -1;
+}
+
+// ------------------------------------------------------------ registry
+
+void close_all_channels() noexcept {
+  stopping = true;
+  auto& outputs = open_outputs();
+  for (size_t i = outputs.size(); i-- > 0;) {
+    if (i < outputs.size()) outputs[i]->close();
+  }
+  auto& inputs = open_inputs();
+  while (!inputs.empty()) inputs.back()->close();
+}
+
+}  // namespace torvalen

@@ -1,0 +1,232 @@
+#include "records/channel.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "records/fatal_stop.h"
+#include "records/temp_files_for_tests.h"
+
+namespace torvalen {
+namespace {
+
+using testing_files::read_file;
+using testing_files::TempDir;
+using testing_files::write_file;
+
+std::vector<std::string> all_records(InputChannel& channel) {
+  std::vector<std::string> records;
+  std::string_view record;
+  while (channel.next_record(record)) records.emplace_back(record);
+  return records;
+}
+
+TEST(OutputChannel, RecordsEndWithCrLfAndReplaceTheOldContent) {
+  TempDir dir;
+  const std::string path = dir.file("result.txt");
+  write_file(path, "an older and much longer content\nwith two lines\n");
+  {
+    OutputChannel channel(991, path + "   ");  // trailing blanks are not part of the name
+    EXPECT_EQ(channel.path(), path);
+    channel.write_record("first");
+    channel.append("sec");
+    channel.append('o');
+    channel.append("nd");
+    channel.end_record();
+    channel.write_record("");
+  }
+  EXPECT_EQ(read_file(path), "first\r\nsecond\r\n\r\n");
+}
+
+TEST(OutputChannel, ManyRecordsReachTheFileInOrder) {
+  TempDir dir;
+  const std::string path = dir.file("big.txt");
+  const std::string record(99, 'r');
+  const int count = 50000;  // about 5 MB: several blocks
+  std::string expected;
+  {
+    OutputChannel channel(991, path);
+    for (int i = 0; i < count; ++i) {
+      std::string line = std::to_string(i) + record;
+      channel.write_record(line);
+      expected += line + "\r\n";
+    }
+  }
+  EXPECT_TRUE(read_file(path) == expected);
+}
+
+TEST(OutputChannel, CloseFlushesAndIsFinal) {
+  TempDir dir;
+  const std::string path = dir.file("log.txt");
+  OutputChannel channel(31, path);
+  channel.write_record("kept");
+  EXPECT_TRUE(channel.is_open());
+  channel.close();
+  EXPECT_FALSE(channel.is_open());
+  EXPECT_EQ(read_file(path), "kept\r\n");
+  channel.close();
+}
+
+TEST(OutputChannel, ConsoleRecordsShowAtOnce) {
+  ::testing::internal::CaptureStdout();
+  OutputChannel::console().write_record("  Sorting pedigree records...");
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "  Sorting pedigree records...\r\n");
+}
+
+TEST(InputChannel, RecordEnds) {
+  struct Case {
+    const char* what;
+    std::string content;
+    std::vector<std::string> records;
+  };
+  const Case cases[] = {
+      {"LF", "a\nb\n", {"a", "b"}},
+      {"CR LF", "a\r\nb\r\n", {"a", "b"}},
+      {"last record without LF", "a\nb", {"a", "b"}},
+      {"last record ending in CR", "a\nb\r", {"a", "b"}},
+      {"only the CR before LF is dropped", "x\r\r\n\ry\n", {"x\r", "\ry"}},
+      {"empty records", "\n\r\n\n", {"", "", ""}},
+      {"empty file", "", {}},
+      {"blanks stay", "  a b  \n", {"  a b  "}},
+  };
+  TempDir dir;
+  for (const auto& c : cases) {
+    const std::string path = dir.file("in.txt");
+    write_file(path, c.content);
+    InputChannel channel(unit::kInput, path);
+    EXPECT_EQ(all_records(channel), c.records) << c.what;
+    EXPECT_EQ(channel.records_read(), static_cast<long>(c.records.size())) << c.what;
+  }
+}
+
+TEST(InputChannel, RewindStartsAgainAtTheFirstRecord) {
+  TempDir dir;
+  const std::string path = dir.file("ped.txt");
+  write_file(path, "one\ntwo\nthree\n");
+  InputChannel channel(unit::kInput, path);
+  std::string_view record;
+  ASSERT_TRUE(channel.next_record(record));
+  ASSERT_TRUE(channel.next_record(record));
+  EXPECT_EQ(record, "two");
+  channel.rewind();
+  EXPECT_EQ(channel.records_read(), 0);
+  EXPECT_EQ(all_records(channel), (std::vector<std::string>{"one", "two", "three"}));
+  channel.rewind();
+  EXPECT_EQ(all_records(channel).size(), 3u);
+}
+
+TEST(InputChannel, VeryLongRecordsAcrossBufferRefills) {
+  TempDir dir;
+  const std::string path = dir.file("long.txt");
+  std::string long_record(10'000'000, 'x');
+  for (size_t i = 0; i < long_record.size(); i += 4099) long_record[i] = static_cast<char>('a' + i % 26);
+  std::string content;
+  for (int i = 0; i < 3000; ++i) content += "short" + std::to_string(i) + "\r\n";  // fills part of a block
+  content += long_record + "\r\nlast";
+  write_file(path, content);
+  InputChannel channel(unit::kInput, path);
+  std::vector<std::string> records = all_records(channel);
+  ASSERT_EQ(records.size(), 3002u);
+  EXPECT_EQ(records[2999], "short2999");
+  EXPECT_TRUE(records[3000] == long_record);
+  EXPECT_EQ(records[3001], "last");
+}
+
+TEST(TrimRight, CutsTrailingBlanksOnly) {
+  EXPECT_EQ(trim_right("  a b  "), "  a b");
+  EXPECT_EQ(trim_right("    "), "");
+  EXPECT_EQ(trim_right(""), "");
+  EXPECT_EQ(trim_right("x\t"), "x\t");
+}
+
+// ------------------------------------------------------- failed opens
+
+struct OpenFailureCase {
+  const char* what;
+  bool output;
+  std::string path;
+  int number;
+  const char* text;
+};
+
+TEST(ChannelDeathTest, OpenFailuresStopNamingChannelAndPath) {
+  TempDir dir;
+  write_file(dir.file("plain.txt"), "x\n");
+  mkdir(dir.file("folder").c_str(), 0755);
+  const OpenFailureCase cases[] = {
+      {"missing input file", false, dir.file("absent.txt"), 29, "file not found"},
+      {"missing folder, input", false, dir.file("nowhere/ped.txt"), 29, "file not found"},
+      {"missing folder, output", true, dir.file("nowhere/out.txt"), 29, "file not found"},
+      {"folder as output", true, dir.file("folder"), 30, "open failure"},
+      {"folder as input", false, dir.file("folder"), 30, "open failure"},
+      {"path through a file, output", true, dir.file("plain.txt/out.txt"), 30, "open failure"},
+      {"path through a file, input", false, dir.file("plain.txt/in.txt"), 30, "open failure"},
+  };
+  for (const auto& c : cases) {
+    const int channel = c.output ? 991 : 11;
+    EXPECT_EXIT(
+        {
+          if (c.output) {
+            OutputChannel out(channel, c.path);
+          } else {
+            InputChannel in(channel, c.path);
+          }
+        },
+        ::testing::ExitedWithCode(c.number),
+        "^torvalen: error " + std::to_string(c.number) + ": " + c.text + ", channel " +
+            std::to_string(channel) + ", file " + c.path + "\r\n$")
+        << c.what;
+  }
+}
+
+// In a death test's child: the superuser passes every permission check,
+// so the child gives up its rights first.
+void act_as_nobody() {
+  if (geteuid() != 0) return;
+  if (setgid(65534) != 0 || setuid(65534) != 0) _exit(99);
+}
+
+TEST(ChannelDeathTest, PermissionDeniedStopsWith9) {
+  TempDir dir;
+  const std::string locked = dir.file("locked.txt");
+  write_file(locked, "x\n");
+  chmod(dir.path().c_str(), 0755);
+  chmod(locked.c_str(), 0);
+  EXPECT_EXIT(
+      {
+        act_as_nobody();
+        InputChannel in(11, locked);
+      },
+      ::testing::ExitedWithCode(9),
+      "^torvalen: error 9: permission to access file denied, channel 11, file " + locked + "\r\n$");
+  EXPECT_EXIT(
+      {
+        act_as_nobody();
+        OutputChannel out(991, locked);
+      },
+      ::testing::ExitedWithCode(9), "error 9: permission to access file denied, channel 991");
+}
+
+TEST(ChannelDeathTest, FailedWriteStopsWith38AndKeepsOtherRecords) {
+  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+  TempDir dir;
+  const std::string log = dir.file("log.txt");
+  EXPECT_EXIT(
+      {
+        OutputChannel log_channel(31, log);
+        log_channel.write_record("header");
+        log_channel.write_record("counts");
+        OutputChannel full(991, "/dev/full");
+        full.write_record("lost");
+        full.flush();
+      },
+      ::testing::ExitedWithCode(38),
+      "^torvalen: error 38: error during write, channel 991, file /dev/full\r\n$");
+  EXPECT_EQ(read_file(log), "header\r\ncounts\r\n");
+}
+
+}  // namespace
+}  // namespace torvalen

@@ -1,0 +1,131 @@
+#include "records/fatal_stop.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+
+#include "records/channel.h"
+#include "records/open_channels.h"
+
+namespace torvalen {
+namespace {
+
+// Builds the diagnostic in a fixed buffer: the stop may be reached because
+// memory ran out, so it must not allocate.
+class LineBuffer {
+ public:
+  void add(std::string_view text) {
+    size_t n = text.size() < room() ? text.size() : room();
+    text.copy(data_ + size_, n);
+    size_ += n;
+  }
+  void add(int value) {
+    auto result = std::to_chars(data_ + size_, data_ + kCapacity - 2, value);
+    if (result.ec == std::errc()) size_ = static_cast<size_t>(result.ptr - data_);
+  }
+  // Ends the record with CR LF; room for it is always kept.
+  void end_record() {
+    data_[size_++] = '\r';
+    data_[size_++] = '\n';
+  }
+  void clear() { size_ = 0; }
+  const char* data() const { return data_; }
+  size_t size() const { return size_; }
+
+ private:
+  static constexpr size_t kCapacity = 16384;
+  size_t room() const { return kCapacity - 2 - size_; }
+  char data_[kCapacity];
+  size_t size_ = 0;
+};
+
+void add_absolute_path(LineBuffer& line, std::string_view path) {
+  path = trim_right(path);
+  if (path.empty() || path.front() != '/') {
+    char cwd[4096];
+    if (getcwd(cwd, sizeof cwd) != nullptr) {
+      std::string_view dir(cwd);
+      line.add(dir);
+      if (dir.empty() || dir.back() != '/') line.add("/");
+    }
+  }
+  line.add(path);
+}
+
+void write_to_stderr(const LineBuffer& line) {
+  const char* p = line.data();
+  size_t left = line.size();
+  while (left > 0) {
+    ssize_t n = ::write(STDERR_FILENO, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+}
+
+[[noreturn]] void finish(int status) {
+  close_all_channels();
+  std::fflush(nullptr);
+  // Static destructors must not run: channels are closed already, and the
+  // stop may come from inside one of them.
+  std::_Exit(status);
+}
+
+}  // namespace
+
+std::string_view fatal_text(int number) {
+  switch (number) {
+    case fatal::kUsage: return "no instruction file named";
+    case fatal::kFileNameUnset: return "file name not set";
+    case fatal::kBadInstruction: return "instruction value not usable";
+    case fatal::kPedigreeLoop: return "individual is its own ancestor";
+    case fatal::kReferenceTooSmall: return "too few individuals in the reference population";
+    case fatal::kPermissionDenied: return "permission to access file denied";
+    case fatal::kEndOfFile: return "end-of-file during read";
+    case fatal::kFileNotFound: return "file not found";
+    case fatal::kOpenFailure: return "open failure";
+    case fatal::kWriteError: return "error during write";
+    case fatal::kNoMemory: return "insufficient virtual memory";
+    case fatal::kSyntaxError: return "syntax error in input value";
+    case fatal::kConversionError: return "input conversion error";
+    case fatal::kTooManyCollisions: return "too many collisions";
+    default: return "fatal error";
+  }
+}
+
+void fatal_stop(int number, FatalPlace place) { fatal_stop(number, fatal_text(number), place); }
+
+void fatal_stop(int number, std::string_view text, FatalPlace place) {
+  static LineBuffer line;  // static: large, and the stack may be short too
+  line.clear();
+  line.add("torvalen: error ");
+  line.add(number);
+  line.add(": ");
+  line.add(text);
+  if (place.channel != 0) {
+    line.add(", channel ");
+    line.add(place.channel);
+    line.add(", file ");
+    add_absolute_path(line, place.path);
+  }
+  line.end_record();
+  write_to_stderr(line);
+  finish(number);
+}
+
+void fatal_stop_plain(int status, std::string_view text) {
+  static LineBuffer line;
+  line.clear();
+  line.add(text);
+  line.end_record();
+  write_to_stderr(line);
+  finish(status);
+}
+
+}  // namespace torvalen
