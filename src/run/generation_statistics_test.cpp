@@ -1,0 +1,92 @@
+#include "run/generation_statistics.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "run/pedigree_test_support.h"
+
+namespace torvalen {
+namespace {
+
+using testing_support::pedigree_in_new_numbering;
+using testing_support::read_file;
+using testing_support::TempFolder;
+
+struct Computed {
+  Statistics statistics;
+  int32_t IGEN = 0;
+  std::string log;
+};
+
+Computed compute(const Pedigree& pedigree) {
+  TempFolder folder;
+  Computed result;
+  {
+    OutputChannel log(unit::kLog, folder.path("log.txt"));
+    result.IGEN = compute_generation_statistics(pedigree, result.statistics, log);
+  }
+  result.log = read_file(folder.path("log.txt"));
+  return result;
+}
+
+TEST(GenerationStatistics, SixIndividualExample) {
+  const Computed result = compute(
+      pedigree_in_new_numbering({{0, 0}, {0, 0}, {1, 2}, {1, 0}, {3, 4}, {3, 5}}));
+  const Statistics& s = result.statistics;
+  EXPECT_EQ(result.IGEN, 4);
+  EXPECT_EQ(s.GEN, (std::vector<int32_t>{999, 1, 1, 2, 2, 3, 4}));
+  EXPECT_EQ(std::vector<int32_t>(s.NCG.begin() + 1, s.NCG.end()),
+            (std::vector<int32_t>{0, 0, 1, 0, 1, 2}));
+  // ECG(6) is written only in sweep 3, from the final ECG(5) of 1.75.
+  EXPECT_EQ(s.ECG, (std::vector<double>{-1.0, 0.0, 0.0, 1.0, 0.5, 1.75, 2.375}));
+  EXPECT_EQ(result.log,
+            "\r\n"
+            " Number of generations in the pedigree is 4\r\n"
+            "\r\n"
+            " Number of individuals in generation 1 is 2\r\n"
+            " Number of individuals in generation 2 is 2\r\n"
+            " Number of individuals in generation 3 is 1\r\n"
+            " Number of individuals in generation 4 is 1\r\n");
+}
+
+TEST(GenerationStatistics, OneKnownParentCountsAlikeOnEitherSide) {
+  const Computed result = compute(pedigree_in_new_numbering({{0, 0}, {1, 0}, {0, 1}, {2, 3}}));
+  const Statistics& s = result.statistics;
+  EXPECT_EQ(s.GEN, (std::vector<int32_t>{999, 1, 2, 2, 3}));
+  EXPECT_EQ(std::vector<int32_t>(s.NCG.begin() + 1, s.NCG.end()),
+            (std::vector<int32_t>{0, 0, 0, 1}));
+  EXPECT_EQ(s.ECG, (std::vector<double>{-1.0, 0.0, 0.5, 0.5, 1.5}));
+}
+
+TEST(GenerationStatistics, FoundersOnlyAndNoIndividualsGiveOneGeneration) {
+  EXPECT_EQ(compute(pedigree_in_new_numbering({{0, 0}, {0, 0}, {0, 0}})).log,
+            "\r\n Number of generations in the pedigree is 1\r\n\r\n"
+            " Number of individuals in generation 1 is 3\r\n");
+  const Computed empty = compute(pedigree_in_new_numbering({}));
+  EXPECT_EQ(empty.log,
+            "\r\n Number of generations in the pedigree is 1\r\n\r\n"
+            " Number of individuals in generation 1 is 0\r\n");
+  EXPECT_EQ(empty.statistics.GEN, std::vector<int32_t>{999});
+  EXPECT_EQ(empty.statistics.ECG, std::vector<double>{-1.0});
+}
+
+TEST(GenerationStatistics, AThousandGenerationsLeaveTheFounderInGenerationOne) {
+  // Sweep 999 must not take the unknown parent's start value 999 for a
+  // generation.
+  const int32_t N = 1001;
+  Pedigree pedigree = pedigree_in_new_numbering({{0, 0}});
+  for (int32_t i = 2; i <= N; ++i) pedigree.IPED.push_back(Parents{i - 1, 0});
+  pedigree.N = N;
+  const Computed result = compute(pedigree);
+  EXPECT_EQ(result.IGEN, N);
+  for (int32_t i = 1; i <= N; ++i) {
+    ASSERT_EQ(result.statistics.GEN[static_cast<size_t>(i)], i);
+    ASSERT_EQ(result.statistics.NCG[static_cast<size_t>(i)], 0);
+  }
+  EXPECT_EQ(result.statistics.GEN[0], 999);
+}
+
+}  // namespace
+}  // namespace torvalen

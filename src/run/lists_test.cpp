@@ -1,0 +1,116 @@
+#include "run/lists.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "records/free_form_line.h"
+#include "run/pedigree_test_support.h"
+
+namespace torvalen {
+namespace {
+
+using testing_support::count_line;
+using testing_support::padded;
+using testing_support::pedigree_of;
+using testing_support::read_file;
+using testing_support::TempFolder;
+
+constexpr std::string_view kInclCount = " Number of individuals in calculation of mean kinship: ";
+constexpr std::string_view kCompCount =
+    " Number of individuals for which mean kinship is calculated: ";
+constexpr std::string_view kInclProgress =
+    "  Reading individuals in mean kinship calculation...\r\n";
+constexpr std::string_view kCompProgress =
+    "  Reading individuals for which mean kinship is calculated...\r\n";
+
+std::string not_in_pedigree(std::string_view id) {
+  return "  Individual in file with individuals in MK does not exist in pedigree. Check " +
+         std::string(id) + "\r\n";
+}
+
+struct ListsRun {
+  Lists lists;
+  std::string log;
+  std::string console;
+};
+
+// A, B, C with old numbers 1, 2, 3 and new numbers 3, 1, 2.
+ListsRun read(const std::string& incl, const std::string& comp) {
+  TempFolder folder;
+  Settings settings;
+  settings.INCLFILE = padded(folder.write("incl.txt", incl), 100);
+  settings.COMPFILE = padded(folder.write("comp.txt", comp), 100);
+  const Pedigree pedigree = pedigree_of({"A", "B", "C"}, {0, 3, 1, 2});
+  ListsRun run;
+  {
+    OutputChannel log(unit::kLog, folder.path("log.txt"));
+    ::testing::internal::CaptureStdout();
+    read_lists(settings, pedigree, run.lists, log);
+    run.console = ::testing::internal::GetCapturedStdout();
+  }
+  run.log = read_file(folder.path("log.txt"));
+  return run;
+}
+
+TEST(Lists, UnknownIdsAreWarnedAndSkippedRepeatedOnesKept) {
+  const ListsRun run = read("A\nX\n\nC extra values\nA\nY\n", "B\n");
+  EXPECT_EQ(run.lists.NINCL, 3);
+  EXPECT_EQ(std::vector<int32_t>(run.lists.INCL_AV.begin() + 1,
+                                 run.lists.INCL_AV.begin() + 1 + run.lists.NINCL),
+            (std::vector<int32_t>{3, 2, 3}));
+  EXPECT_EQ(run.lists.INCL_AV.size(), 6u) << "one entry per record counted, from entry 1";
+  EXPECT_EQ(run.lists.NC, 1);
+  EXPECT_EQ(run.lists.COMP_AV[1], 1);
+  // The counts include the IDs not in the pedigree; the warnings go to the
+  // console only.
+  EXPECT_EQ(run.log, count_line(kInclCount, 5) + count_line(kCompCount, 1));
+  EXPECT_EQ(run.console, std::string(kInclProgress) + not_in_pedigree("X") +
+                             not_in_pedigree("Y") + std::string(kCompProgress));
+}
+
+TEST(Lists, EmptyFileGivesNoEntries) {
+  const ListsRun run = read("", "C\n");
+  EXPECT_EQ(run.lists.NINCL, 0);
+  EXPECT_EQ(run.lists.INCL_AV.size(), 1u);
+  EXPECT_EQ(run.log, count_line(kInclCount, 0) + count_line(kCompCount, 1));
+}
+
+TEST(Lists, NullFirstValueRepeatsTheIdBeforeIt) {
+  // The first record's null value finds a blank ID; a later one repeats B.
+  const ListsRun run = read("A\n", ",\nB\n,C\n");
+  EXPECT_EQ(run.lists.NC, 2);
+  EXPECT_EQ(run.lists.COMP_AV[1], 1);
+  EXPECT_EQ(run.lists.COMP_AV[2], 1);
+  EXPECT_EQ(run.log, count_line(kInclCount, 1) + count_line(kCompCount, 3));
+  EXPECT_EQ(run.console, std::string(kInclProgress) + std::string(kCompProgress) +
+                             not_in_pedigree(""));
+}
+
+TEST(Lists, ReadErrorIsReportedOnceAndEndsBothPasses) {
+  TempFolder folder;
+  const std::string incl = folder.write("incl.txt", "A\n" + std::string(2049, 'x') + "\nB\n");
+  Settings settings;
+  settings.INCLFILE = padded(incl, 100);
+  settings.COMPFILE = padded(folder.write("comp.txt", ""), 100);
+  const Pedigree pedigree = pedigree_of({"A", "B", "C"}, {0, 3, 1, 2});
+  Lists lists;
+  std::string console;
+  {
+    OutputChannel log(unit::kLog, folder.path("log.txt"));
+    ::testing::internal::CaptureStdout();
+    read_lists(settings, pedigree, lists, log);
+    console = ::testing::internal::GetCapturedStdout();
+  }
+  const LineItem items[] = {std::string_view(" Read error ends reading of the file. Check "),
+                            std::string_view(incl), std::string_view(" at line "), int32_t{2}};
+  const std::string warning = free_form_text(items);
+  EXPECT_EQ(lists.NINCL, 1);
+  EXPECT_EQ(read_file(folder.path("log.txt")),
+            warning + count_line(kInclCount, 1) + count_line(kCompCount, 0));
+  EXPECT_EQ(console, std::string(kInclProgress) + warning + std::string(kCompProgress));
+}
+
+}  // namespace
+}  // namespace torvalen
