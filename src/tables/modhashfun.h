@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
 
@@ -34,6 +35,21 @@ constexpr void FINAL(uint32_t& A, uint32_t& B, uint32_t& C) {
   A ^= C; A -= ROT(C, 4);
   B ^= A; B -= ROT(A, 14);
   C ^= B; C -= ROT(B, 24);
+}
+
+// The length of `text` without its trailing blanks. IDs sit in wide fields,
+// so the blanks are skipped eight at a time.
+inline size_t length_without_trailing_blanks(std::string_view text) {
+  constexpr uint64_t kEightBlanks = 0x2020202020202020ull;
+  size_t n = text.size();
+  while (n >= 8) {
+    uint64_t chunk;
+    std::memcpy(&chunk, text.data() + n - 8, 8);
+    if (chunk != kEightBlanks) break;
+    n -= 8;
+  }
+  while (n > 0 && text[n - 1] == ' ') --n;
+  return n;
 }
 
 // Hash of a vector of 32-bit words (any length, 0 included).

@@ -39,9 +39,8 @@ void TABLECHAR_T::DESTROY() {
 }
 
 std::string_view TABLECHAR_T::cut(std::string_view key) const {
-  size_t n = std::min(key.size(), static_cast<size_t>(KEYLEN));
-  while (n > 0 && key[n - 1] == ' ') --n;
-  return key.substr(0, n);
+  const std::string_view within = key.substr(0, std::min(key.size(), static_cast<size_t>(KEYLEN)));
+  return within.substr(0, length_without_trailing_blanks(within));
 }
 
 bool TABLECHAR_T::stored_equals(int32_t index, std::string_view key) const {

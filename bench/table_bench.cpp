@@ -1,0 +1,140 @@
+// Speed of the ID table on a pedigree-sized load: ADD and GETINDEX of one
+// million distinct 25-character animal IDs, with the table's memory.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tables/modhashfun.h"
+#include "tables/table_char.h"
+
+namespace {
+
+constexpr int32_t kIdLength = 25;
+constexpr int32_t kAnimals = 1000000;
+
+// IDs of 25-character fields, back to back as a pedigree file's records
+// deliver them one after the other.
+class IdList {
+ public:
+  // IDs shaped like herdbook numbers: country code, twelve digits, then the
+  // blanks of the ID field ("DEU000123456789           ").
+  IdList(int32_t count, int32_t salt) {
+    static const char* const kCountries[] = {"DEU", "NLD", "FRA", "USA",
+                                             "CAN", "DNK", "GBR", "ITA"};
+    chars_.reserve(static_cast<size_t>(count) * kIdLength);
+    for (int32_t i = 0; i < count; ++i) {
+      const long long herdbook = 123456789LL + salt * 100000000LL + i * 7LL;
+      char id[kIdLength + 1];
+      std::snprintf(id, sizeof id, "%s%012lld%10s", kCountries[i % 8], herdbook, "");
+      chars_.append(id, kIdLength);
+    }
+  }
+  std::string_view operator[](size_t i) const {
+    return std::string_view(chars_).substr(i * kIdLength, kIdLength);
+  }
+  size_t size() const { return chars_.size() / kIdLength; }
+
+ private:
+  std::string chars_;
+};
+
+const IdList& animal_ids() {
+  static const IdList ids(kAnimals, 0);
+  return ids;
+}
+
+// IDs of the same shape that are not in the table.
+const IdList& absent_ids() {
+  static const IdList ids(kAnimals, 1);
+  return ids;
+}
+
+torvalen::TABLECHAR_T filled_table() {
+  torvalen::TABLECHAR_T table(kIdLength);
+  const IdList& ids = animal_ids();
+  for (size_t i = 0; i < ids.size(); ++i) table.ADD(ids[i]);
+  return table;
+}
+
+void report(benchmark::State& state, const torvalen::TABLECHAR_T& table) {
+  const double operations = static_cast<double>(kAnimals);
+  state.counters["time_per_op"] = benchmark::Counter(
+      operations, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  // Slot array (4 bytes a slot) and key store (KEYLEN bytes a slot).
+  const double bytes = static_cast<double>(table.GETSIZE()) * (4.0 + kIdLength);
+  state.counters["table_MiB"] = bytes / (1024.0 * 1024.0);
+  state.counters["slots"] = table.GETSIZE();
+}
+
+// Builds the table as the program does: default capacity, grown by ADD.
+void BM_AddGrowing(benchmark::State& state) {
+  const auto& ids = animal_ids();
+  torvalen::TABLECHAR_T table;
+  for (auto _ : state) {
+    table = torvalen::TABLECHAR_T(kIdLength);
+    int32_t index = 0;
+    bool is_new = false;
+    for (size_t i = 0; i < ids.size(); ++i) {
+      table.ADD(ids[i], &index, &is_new);
+      benchmark::DoNotOptimize(index);
+    }
+  }
+  report(state, table);
+}
+BENCHMARK(BM_AddGrowing)->Unit(benchmark::kMillisecond);
+
+// ADD of IDs that are all stored already (the parent pass of the pedigree).
+void BM_AddPresent(benchmark::State& state) {
+  torvalen::TABLECHAR_T table = filled_table();
+  const auto& ids = animal_ids();
+  for (auto _ : state) {
+    int32_t index = 0;
+    bool is_new = false;
+    for (size_t i = 0; i < ids.size(); ++i) {
+      table.ADD(ids[i], &index, &is_new);
+      benchmark::DoNotOptimize(index);
+    }
+  }
+  report(state, table);
+}
+BENCHMARK(BM_AddPresent)->Unit(benchmark::kMillisecond);
+
+void BM_GetIndexPresent(benchmark::State& state) {
+  const torvalen::TABLECHAR_T table = filled_table();
+  const auto& ids = animal_ids();
+  for (auto _ : state) {
+    for (size_t i = 0; i < ids.size(); ++i) benchmark::DoNotOptimize(table.GETINDEX(ids[i]));
+  }
+  report(state, table);
+}
+BENCHMARK(BM_GetIndexPresent)->Unit(benchmark::kMillisecond);
+
+void BM_GetIndexAbsent(benchmark::State& state) {
+  const torvalen::TABLECHAR_T table = filled_table();
+  const auto& ids = absent_ids();
+  for (auto _ : state) {
+    for (size_t i = 0; i < ids.size(); ++i) benchmark::DoNotOptimize(table.GETINDEX(ids[i]));
+  }
+  report(state, table);
+}
+BENCHMARK(BM_GetIndexAbsent)->Unit(benchmark::kMillisecond);
+
+// The hash alone, for comparison: one probe's worth of work without memory.
+void BM_HashChar(benchmark::State& state) {
+  const auto& ids = animal_ids();
+  for (auto _ : state) {
+    for (size_t i = 0; i < ids.size(); ++i) benchmark::DoNotOptimize(torvalen::HASHCHAR(ids[i]));
+  }
+  state.counters["time_per_op"] = benchmark::Counter(
+      static_cast<double>(kAnimals),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_HashChar)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
