@@ -148,8 +148,13 @@ void read_pedigree(const Settings& settings, Pedigree& pedigree, OutputChannel& 
   TABLECHAR_T& table = pedigree.IDTABLE;
   int32_t ISEQCODE = 0;
   bool ISNEW = false;
+  // The old number of each record's individual, kept for the parents pass,
+  // which reads the same records: its lookup of the individual would give
+  // the same number again.
+  std::vector<int32_t> individual_of_record(static_cast<size_t>(count) + 1, 0);
   read_pass(channel, PEDIGREERECORD, items, [&](int32_t record_number) {
     table.ADD(animal, &ISEQCODE, &ISNEW);
+    if (record_number <= count) individual_of_record[static_cast<size_t>(record_number)] = ISEQCODE;
     if (!ISNEW) {
       write_free_form(log, {" Duplicate ID in pedigree file. Check ", trim_right(animal),
                             " in record ", record_number});
@@ -162,9 +167,13 @@ void read_pedigree(const Settings& settings, Pedigree& pedigree, OutputChannel& 
   static constexpr std::string_view kMissingParent[2] = {" Sire ID not in pedigree file. Check ",
                                                          " Dam ID not in pedigree file. Check "};
   read_pass(channel, PEDIGREERECORD, items, [&](int32_t record_number) {
-    table.ADD(animal, &ISEQCODE, &ISNEW);
+    if (record_number <= count) {
+      ISEQCODE = individual_of_record[static_cast<size_t>(record_number)];
+    } else {
+      table.ADD(animal, &ISEQCODE, &ISNEW);
+    }
     // Every individual with a record is within the rows the count gave;
-    // the guard keeps a file changed between passes from writing beyond.
+    // the guards keep a file changed between passes from writing beyond.
     if (static_cast<size_t>(ISEQCODE) >= pedigree.PED.size()) {
       pedigree.PED.resize(static_cast<size_t>(ISEQCODE) + 1, Parents{0, 0});
     }
