@@ -14,6 +14,7 @@ using testing_support::pedigree_in_new_numbering;
 using testing_support::read_file;
 using testing_support::TempFolder;
 
+// The statistics, the number of generations and the log of one pedigree.
 struct Computed {
   Statistics statistics;
   int32_t IGEN = 0;

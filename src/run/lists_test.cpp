@@ -30,6 +30,7 @@ std::string not_in_pedigree(std::string_view id) {
          std::string(id) + "\r\n";
 }
 
+// The lists, the log and the console after both list files are read.
 struct ListsRun {
   Lists lists;
   std::string log;

@@ -162,6 +162,7 @@ TEST(CheckUnknownParentSettingDeathTest, StopsNamingLineSixWithoutAUsableRule) {
 
 // --- the three passes --------------------------------------------------
 
+// What the pedigree phase leaves: the pedigree, the log and the console.
 struct ReadResult {
   Pedigree pedigree;
   std::string log;
@@ -182,6 +183,7 @@ ReadResult read(const TempFolder& folder, const Settings& settings) {
   return result;
 }
 
+// One pedigree file with the table, counts, PED rows and log it must give.
 struct PedigreeCase {
   const char* name;
   std::string file;
@@ -268,6 +270,7 @@ const PedigreeCase kPedigreeCases[] = {
      {{0, 0}, {0, 0}, {1, 2}, {1, 2}, {1, 0}}},
 };
 
+// Runs the pedigree phase on one case of the table.
 class PedigreeInputTest : public ::testing::TestWithParam<PedigreeCase> {};
 
 TEST_P(PedigreeInputTest, FillsTableCountsPedAndLog) {

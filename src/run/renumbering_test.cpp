@@ -22,6 +22,7 @@ std::vector<Parents> ped(std::initializer_list<Parents> rows) {
   return result;
 }
 
+// A pedigree by old number with the new numbers the walk must give.
 struct OrderCase {
   const char* name;
   std::vector<Parents> PED;
