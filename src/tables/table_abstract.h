@@ -121,8 +121,6 @@ class TABLEABSTRAT_T {
   }
   // The capacity a table grows to: 1.5 x SIZE in single precision, cut.
   int32_t grown_capacity() const { return static_cast<int32_t>(static_cast<float>(SIZE) * 1.5f); }
-  // Counts and slot array of `grown` replace this table's.
-  void take_slots(TABLEABSTRAT_T&& grown) { *this = std::move(grown); }
 
   [[noreturn]] static void stop_too_many_collisions();
   // Allocation failures of the arrays end the run as every other one does.

@@ -43,13 +43,22 @@ std::string_view TABLECHAR_T::cut(std::string_view key) const {
   return within.substr(0, length_without_trailing_blanks(within));
 }
 
+size_t TABLECHAR_T::offset(int32_t index) const {
+  return static_cast<size_t>(index - 1) * static_cast<size_t>(KEYLEN);
+}
+
 bool TABLECHAR_T::stored_equals(int32_t index, std::string_view key) const {
-  const char* entry = STORED.data() + static_cast<size_t>(index - 1) * static_cast<size_t>(KEYLEN);
-  if (std::memcmp(entry, key.data(), key.size()) != 0) return false;
+  const char* entry = STORED.data() + offset(index);
+  if (!key.empty() && std::memcmp(entry, key.data(), key.size()) != 0) return false;
   for (size_t c = key.size(); c < static_cast<size_t>(KEYLEN); ++c) {
     if (entry[c] != ' ') return false;
   }
   return true;
+}
+
+void TABLECHAR_T::store(int32_t index, std::string_view key) {
+  // The entry is blank from construction; only the key's characters change.
+  if (!key.empty()) std::memcpy(STORED.data() + offset(index), key.data(), key.size());
 }
 
 void TABLECHAR_T::ADD(std::string_view key, int32_t* index, bool* is_new) {
@@ -62,20 +71,14 @@ void TABLECHAR_T::ADD(std::string_view key, int32_t* index, bool* is_new) {
   }
   add_key([k](int32_t initval) { return HASHCHAR(k, initval); },
           [this, k](int32_t stored) { return stored_equals(stored, k); },
-          [this, k](int32_t slot_index) {
-            std::memcpy(STORED.data() + static_cast<size_t>(slot_index - 1) * static_cast<size_t>(KEYLEN),
-                        k.data(), k.size());
-          },
+          [this, k](int32_t i) { store(i, k); },
           [this] { INCREASE_SIZE(); }, index, is_new);
 }
 
 void TABLECHAR_T::add_new(std::string_view key) {
   add_key([key](int32_t initval) { return HASHCHAR(key, initval); },
           [](int32_t) { return false; },
-          [this, key](int32_t slot_index) {
-            std::memcpy(STORED.data() + static_cast<size_t>(slot_index - 1) * static_cast<size_t>(KEYLEN),
-                        key.data(), key.size());
-          },
+          [this, key](int32_t i) { store(i, key); },
           [this] { INCREASE_SIZE(); }, nullptr, nullptr);
 }
 
@@ -88,9 +91,7 @@ void TABLECHAR_T::INCREASE_SIZE() {
 
 std::string_view TABLECHAR_T::GET(int32_t index) const {
   if (index < 1 || index > FILLED) return blanks_;
-  return std::string_view(
-      STORED.data() + static_cast<size_t>(index - 1) * static_cast<size_t>(KEYLEN),
-      static_cast<size_t>(KEYLEN));
+  return std::string_view(STORED.data() + offset(index), static_cast<size_t>(KEYLEN));
 }
 
 int32_t TABLECHAR_T::GETINDEX(std::string_view key) const {

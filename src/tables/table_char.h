@@ -50,8 +50,12 @@ class TABLECHAR_T final : public TABLEABSTRAT_T {
  private:
   // The key as it is stored and hashed: cut to KEYLEN, trailing blanks off.
   std::string_view cut(std::string_view key) const;
+  // Where STORED entry `index` (1..SIZE) begins.
+  size_t offset(int32_t index) const;
   // Whether STORED entry `index` equals the cut key `key`.
   bool stored_equals(int32_t index, std::string_view key) const;
+  // Writes the cut key `key` as STORED entry `index`.
+  void store(int32_t index, std::string_view key);
   // Rebuilds the table at 1.5 times its size, every key under its index.
   void INCREASE_SIZE();
   // ADD of a key known to differ from every stored one (growth).

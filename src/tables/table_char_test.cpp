@@ -90,7 +90,21 @@ TEST(TableChar, KeyEquality) {
   EXPECT_EQ(table.GET(2), padded(" abc", 25));
   EXPECT_EQ(table.GET(4), std::string(25, ' '));
   EXPECT_EQ(table.GETINDEX(""), 4);
+  EXPECT_EQ(table.GETINDEX(std::string_view()), 4);
   EXPECT_EQ(table.GETINDEX("abc  "), 1);
+}
+
+TEST(TableChar, KeylenZeroCutsEveryKeyToTheEmptyOne) {
+  TABLECHAR_T table(0, 4);
+  int32_t index = 0;
+  bool is_new = false;
+  table.ADD("abc", &index, &is_new);
+  EXPECT_EQ(index, 1);
+  EXPECT_TRUE(is_new);
+  table.ADD(std::string_view(), &index, &is_new);
+  EXPECT_EQ(index, 1);
+  EXPECT_FALSE(is_new);
+  EXPECT_EQ(table.GET(1), "");
 }
 
 TEST(TableChar, OutputsAreWrittenOnlyWhenPassed) {
