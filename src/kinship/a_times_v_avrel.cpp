@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "kinship/work_array.h"
+#include "kinship/one_based.h"
 
 namespace torvalen {
 
@@ -42,9 +42,9 @@ std::vector<double> relationship_sums_with_reference(int32_t N, std::span<const 
                                                      std::span<const double> DI,
                                                      std::span<const int32_t> INCL_AV,
                                                      int32_t NINCL) {
-  std::vector<double> Q = work_array<double>(rows_from_one(N), 0.0);
+  std::vector<double> Q(rows_from_one(N), 0.0);
   for (int32_t m = 1; m <= NINCL; ++m) Q[INCL_AV[m]] = 1.0;
-  std::vector<double> V = work_array<double>(rows_from_one(N), 0.0);
+  std::vector<double> V(rows_from_one(N), 0.0);
   // Q comes back overwritten and is not needed again.
   A_TIMES_V_AVREL(V, IPED, N, N, Q, DI);
   return V;

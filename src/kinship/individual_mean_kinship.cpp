@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "kinship/a_times_v_avrel.h"
-#include "kinship/work_array.h"
+#include "kinship/one_based.h"
 
 namespace torvalen {
 
@@ -11,7 +11,7 @@ void COMP_AV_PED_REL(int32_t N, const Pedigree& pedigree, const Statistics& stat
                      const Lists& lists, Results& results) {
   const int32_t NC = lists.NC;
   const int32_t NINCL = lists.NINCL;
-  results.AVREL = work_array<std::array<double, 3>>(rows_from_one(NC), {0.0, 0.0, 0.0});
+  results.AVREL.assign(rows_from_one(NC), {0.0, 0.0, 0.0});
 
   const std::vector<double> V = relationship_sums_with_reference(
       N, pedigree.IPED, statistics.DI, lists.INCL_AV, NINCL);

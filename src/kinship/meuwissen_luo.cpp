@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "kinship/work_array.h"
+#include "kinship/one_based.h"
 
 namespace torvalen {
 
@@ -11,9 +11,9 @@ void MEUWISSENLUO_IN_MEM(int32_t N, std::span<const Parents> PED, std::span<doub
   // D(j): Mendelian-sampling variance of j; POINT(j): next (smaller) number
   // on the list of ancestors still to visit, 0 at its end. Between two
   // individuals every L and POINT entry is zero again.
-  std::vector<double> L = work_array<double>(rows_from_one(N), 0.0);
-  std::vector<double> D = work_array<double>(rows_from_one(N), 0.0);
-  std::vector<int32_t> POINT = work_array<int32_t>(rows_from_one(N), 0);
+  std::vector<double> L(rows_from_one(N), 0.0);
+  std::vector<double> D(rows_from_one(N), 0.0);
+  std::vector<int32_t> POINT(rows_from_one(N), 0);
 
   for (int32_t i = 0; i <= N; ++i) F[i] = 0.0;
   // An unknown parent reads F(0): with -1.0 the D formula below gives 1.0 for

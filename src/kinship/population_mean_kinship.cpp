@@ -6,7 +6,7 @@
 #include "kinship/a_times_v_avrel.h"
 #include "kinship/heapsort2.h"
 #include "kinship/quantiles.h"
-#include "kinship/work_array.h"
+#include "kinship/one_based.h"
 #include "records/formatted_line.h"
 #include "records/free_form_line.h"
 
@@ -17,7 +17,7 @@ void COMP_POP_AV_PED_REL(int32_t N, const Pedigree& pedigree, const Statistics& 
                          Results& results) {
   const int32_t NINCL = lists.NINCL;
   auto& POPAVREL = results.POPAVREL;
-  POPAVREL = work_array<std::array<double, 2>>(rows_from_one(NINCL), {0.0, 0.0});
+  POPAVREL.assign(rows_from_one(NINCL), {0.0, 0.0});
 
   const std::vector<double> V = relationship_sums_with_reference(
       N, pedigree.IPED, statistics.DI, lists.INCL_AV, NINCL);
@@ -41,7 +41,7 @@ void COMP_POP_AV_PED_REL(int32_t N, const Pedigree& pedigree, const Statistics& 
   results.POPMK = sum / static_cast<double>(NINCL);
   write_free_form(log, {" Population mean kinship: ", results.POPMK});
 
-  results.QUANTILES = work_array<double>(rows_from_one(NQUANT), 0.0);
+  results.QUANTILES.assign(rows_from_one(NQUANT), 0.0);
   for (int32_t IQ = 1; IQ <= NQUANT; ++IQ) {
     results.QUANTILES[IQ] = POPAVREL[quantile_position(IQ, NQUANT, NINCL)][0];
   }

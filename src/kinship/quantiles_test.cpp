@@ -1,0 +1,87 @@
+#include "kinship/quantiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace torvalen {
+namespace {
+
+struct PositionCase {
+  int32_t NINCL;
+  int32_t NQUANT;
+  std::vector<int32_t> positions;  // for IQ = 1..NQUANT
+};
+
+TEST(QuantilePosition, BoundaryPositionsOfTheExamples) {
+  const PositionCase cases[] = {
+      {10, 4, {3, 5, 8, 10}},
+      {2, 3, {1, 1, 2}},
+      {5, 10, {1, 1, 2, 2, 3, 3, 4, 4, 5, 5}},
+      {7, 1, {7}},
+      // Single precision: 5 x (1/6) x 9 + 0.5 comes to 8; in double it falls short.
+      {9, 6, {2, 3, 5, 6, 8, 9}},
+      // 2 x NINCL below NQUANT: the first position would be 0.
+      {2, 5, {1, 1, 1, 2, 2}},
+      // 2^23 + 1 rounds up to 2^23 + 2 in single precision.
+      {8388609, 1, {8388609}},
+      {8388608, 1, {8388608}},
+  };
+  for (const PositionCase& c : cases) {
+    std::vector<int32_t> got;
+    for (int32_t IQ = 1; IQ <= c.NQUANT; ++IQ) got.push_back(quantile_position(IQ, c.NQUANT, c.NINCL));
+    EXPECT_EQ(got, c.positions) << "NINCL " << c.NINCL << " NQUANT " << c.NQUANT;
+  }
+}
+
+TEST(QuantilePosition, StaysInsideTheSortedValuesForLargeCounts) {
+  for (int32_t NINCL : {8388609, 16777215, 100000001, 2147483647}) {
+    for (int32_t NQUANT : {1, 3, 7, 100}) {
+      for (int32_t IQ = 1; IQ <= NQUANT; ++IQ) {
+        const int32_t p = quantile_position(IQ, NQUANT, NINCL);
+        EXPECT_GE(p, 1);
+        EXPECT_LE(p, NINCL);
+      }
+    }
+  }
+}
+
+TEST(GetQuantile, ClassesOfTenMembersInFourQuantiles) {
+  // Sorted values 1..10; boundaries at the 3rd, 5th, 8th and 10th.
+  const std::vector<double> QUANTILES{0, 3, 5, 8, 10};
+  const int32_t expected[] = {1, 1, 2, 2, 3, 3, 3, 4, 4, 4};
+  for (int v = 1; v <= 10; ++v) EXPECT_EQ(GETQUANTILE(v, QUANTILES, 4), expected[v - 1]) << v;
+}
+
+TEST(GetQuantile, EqualBoundariesLeaveClassesEmpty) {
+  // Five members, ten quantiles: boundaries at positions 1,1,2,2,3,3,4,4,5,5.
+  const std::vector<double> QUANTILES{0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5};
+  std::vector<int32_t> classes;
+  for (int v = 1; v <= 5; ++v) classes.push_back(GETQUANTILE(v, QUANTILES, 10));
+  EXPECT_EQ(classes, (std::vector<int32_t>{3, 5, 7, 9, 10}));
+}
+
+TEST(GetQuantile, EdgesOfTheScale) {
+  const std::vector<double> QUANTILES{0, 0.25, 0.5, 0.75};
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    double X;
+    int32_t NQUANT;
+    int32_t expected;
+  } cases[] = {
+      {0.25, 3, 2},     // equal to a boundary: the class above
+      {0.2499, 3, 1},
+      {0.5, 3, 3},
+      {9.0, 3, 3},      // above every boundary; QUANTILES(NQUANT) is not consulted
+      {nan, 3, 3},
+      {0.0, 1, 1},      // one quantile: every value in class 1
+      {0.0, 0, 0},      // no quantiles: NQUANT itself
+      {0.0, -2, -2},
+  };
+  for (const Case& c : cases) EXPECT_EQ(GETQUANTILE(c.X, QUANTILES, c.NQUANT), c.expected) << c.X;
+}
+
+}  // namespace
+}  // namespace torvalen
