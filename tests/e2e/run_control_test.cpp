@@ -81,7 +81,7 @@ TEST(RunControl, EchoesEveryInstructionLine) {
 TEST(RunControl, LogOpensWithBannerAndSettings) {
   ScratchDir dir;
   write_job(dir, kSingleInstructions);
-  dir.write("run.log", std::string(5000, 'x'));  // a longer earlier log is replaced
+  dir.write("run.log", std::string(5000, '#'));  // a longer earlier log is replaced
   run_torvalen(dir, {"in.txt"});
 
   std::vector<std::string> expected = {"  T O R V A L E N   Version 1.0 ", ""};
@@ -107,7 +107,7 @@ TEST(RunControl, LogOpensWithBannerAndSettings) {
   const std::string log = dir.read("run.log");
   ASSERT_GE(log.size(), header.size()) << log;
   EXPECT_EQ(log.substr(0, header.size()), header);
-  EXPECT_EQ(log.find('x'), std::string::npos);
+  EXPECT_EQ(log.find('#'), std::string::npos);
 }
 
 TEST(RunControl, MultipleModeWithInbreedingFileInEchoAndLog) {
@@ -150,6 +150,8 @@ struct InstructionStop {
   const char* message;
   size_t echoed_records;
 };
+
+void PrintTo(const InstructionStop& c, std::ostream* os) { *os << c.name; }
 
 class InstructionStops : public ::testing::TestWithParam<InstructionStop> {};
 
