@@ -87,7 +87,10 @@ OutputChannel::OutputChannel(int number, int fd, std::string path, bool flush_ea
   open_outputs().push_back(this);
 }
 
-OutputChannel::~OutputChannel() { close(); }
+OutputChannel::~OutputChannel() {
+  close();
+  forget(open_outputs(), this);  // the console is flushed by close() but stays listed till here
+}
 
 OutputChannel& OutputChannel::console() {
   static OutputChannel channel(0, STDOUT_FILENO, std::string(), true);
@@ -177,7 +180,8 @@ bool InputChannel::next_record(std::string_view& record) {
         continue;
       }
       if (begin_ == end_) return false;
-      stop = end_;  // a last record without a line feed
+      base = buffer_.data();  // fill() may have moved the bytes
+      stop = end_;            // a last record without a line feed
       next = end_;
     }
     size_t size = stop - begin_;

@@ -125,14 +125,28 @@ TEST(InputChannel, VeryLongRecordsAcrossBufferRefills) {
   for (size_t i = 0; i < long_record.size(); i += 4099) long_record[i] = static_cast<char>('a' + i % 26);
   std::string content;
   for (int i = 0; i < 3000; ++i) content += "short" + std::to_string(i) + "\r\n";  // fills part of a block
-  content += long_record + "\r\nlast";
+  const std::string last_record(2'500'000, 'z');  // longer than a first buffer, no line end
+  content += long_record + "\r\n" + last_record + "\r";
   write_file(path, content);
   InputChannel channel(unit::kInput, path);
   std::vector<std::string> records = all_records(channel);
   ASSERT_EQ(records.size(), 3002u);
   EXPECT_EQ(records[2999], "short2999");
   EXPECT_TRUE(records[3000] == long_record);
-  EXPECT_EQ(records[3001], "last");
+  EXPECT_TRUE(records[3001] == last_record);
+}
+
+TEST(InputChannel, LastRecordWithoutLineEndFillingWholeBlocks) {
+  TempDir dir;
+  const std::string path = dir.file("blocks.txt");
+  for (size_t size : {size_t{1} << 20, size_t{1} << 21, (size_t{1} << 20) + 1}) {
+    const std::string record(size, 'q');
+    write_file(path, record);
+    InputChannel channel(unit::kInput, path);
+    std::vector<std::string> records = all_records(channel);
+    ASSERT_EQ(records.size(), 1u) << size;
+    EXPECT_TRUE(records[0] == record) << size;
+  }
 }
 
 TEST(TrimRight, CutsTrailingBlanksOnly) {

@@ -13,8 +13,6 @@ namespace {
   throw std::invalid_argument("format \"" + std::string(text) + "\": " + std::string(why));
 }
 
-}  // namespace
-
 // Reads a format text into flat descriptor lists: repeat counts and groups
 // are expanded once here, so rendering only walks a list.
 class FormatParser {
@@ -126,6 +124,8 @@ class FormatParser {
   std::string_view text_;
   size_t pos_ = 0;
 };
+
+}  // namespace
 
 Format::Format(std::string_view text) {
   FormatParser(text).parse(head_, star_);

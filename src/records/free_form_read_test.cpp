@@ -17,6 +17,7 @@ namespace {
 using testing_files::TempDir;
 using testing_files::write_file;
 
+// Reads from small files made for each case.
 class FreeFormReadTest : public ::testing::Test {
  protected:
   // Opens a file holding `content` on channel 11.
