@@ -24,9 +24,14 @@ namespace {
 
 void progress(std::string_view text) { write_free_form(OutputChannel::console(), {text}); }
 
+void phase(PhaseObserver* observer, std::string_view name) {
+  if (observer != nullptr) observer->phase_start(name);
+}
+
 }  // namespace
 
-void run_torvalen(std::string_view instruction_path) {
+void run_torvalen(std::string_view instruction_path, PhaseObserver* observer) {
+  phase(observer, "instructions");
   Settings settings;
   // Step 1: the argument, cut to 100 characters and blank-padded.
   settings.INSTRFILE.assign(instruction_path.substr(0, 100));
@@ -36,6 +41,7 @@ void run_torvalen(std::string_view instruction_path) {
   READINSTRUCTIONS(settings);
 
   // Step 3: the log and its header.
+  phase(observer, "log header");
   OutputChannel log(unit::kLog, instruction_file_name(settings.LOGFILE, 9, unit::kLog));
   WRITEHEADERLOGFILE(settings, log);
   check_unknown_parent_setting(settings);
@@ -45,32 +51,39 @@ void run_torvalen(std::string_view instruction_path) {
   pedigree.IDTABLE = TABLECHAR_T(25);
 
   // Step 5: the pedigree.
+  phase(observer, "pedigree input");
   read_pedigree(settings, pedigree, log);
   const int32_t N = pedigree.N;
 
   // Step 6: parents before offspring.
+  phase(observer, "renumbering");
   progress(" Sorting pedigree records...");
   renumber(pedigree);
 
   // Step 7: inbreeding coefficients, computed or read.
+  phase(observer, settings.CALCINBR ? "inbreeding" : "inbreeding input");
   progress(" Retrieving inbreeding coefficients...");
   Statistics statistics;
   statistics.F.assign(static_cast<size_t>(N) + 1, 0.0);
   if (settings.CALCINBR) {
     MEUWISSENLUO_IN_MEM(N, pedigree.IPED, statistics.F);
+    phase(observer, "inbreeding file");
     WRITE_F(N, pedigree, statistics);
   } else {
     read_inbreeding_file(settings, pedigree, statistics, log);
   }
 
   // Step 8: generations.
+  phase(observer, "generations");
   compute_generation_statistics(pedigree, statistics, log);
 
   // Step 9: the two lists.
+  phase(observer, "lists");
   Lists lists;
   read_lists(settings, pedigree, lists, log);
 
   // Step 10: the D diagonal.
+  phase(observer, "D diagonal");
   progress(" Calculating elements of D matrix...");
   compute_d_diagonal(pedigree, statistics);
 
@@ -84,20 +97,25 @@ void run_torvalen(std::string_view instruction_path) {
   }
 
   // Step 11: population mean kinship and its quantiles.
+  phase(observer, "population mean kinship");
   progress(" Calculating population mean kinship and quantiles ...");
   Results results;
   COMP_POP_AV_PED_REL(N, pedigree, statistics, lists, settings.NQUANT, log, results);
   instruction_file_name(settings.MKPOPFILE, 7, unit::kResult);
+  phase(observer, "population file");
   WRITE_POP_AV_REL(settings, pedigree, statistics, lists, results);
 
   // Step 12: mean kinship of every reported individual.
+  phase(observer, "individual mean kinship");
   progress(" Calculating individual mean kinships ...");
   COMP_AV_PED_REL(N, pedigree, statistics, lists, results);
   instruction_file_name(settings.MKFILE, 7, unit::kResult);
+  phase(observer, "individual file");
   WRITE_AV_REL(settings, pedigree, statistics, lists, results);
 
   // Step 13.
   log.close();
+  if (observer != nullptr) observer->run_end();
 }
 
 }  // namespace torvalen
