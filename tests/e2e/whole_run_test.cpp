@@ -1,0 +1,299 @@
+// Whole runs on small pedigrees whose every output byte was worked out by
+// hand: console, log, inbreeding-coefficient file and both mean-kinship
+// files.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "binary_runner.h"
+
+namespace torvalen::testing {
+namespace {
+
+std::string pad(std::string text, size_t width) {
+  text.resize(width, ' ');
+  return text;
+}
+
+// A free-form integer: right-aligned in 12 columns.
+std::string i12(int value) {
+  const std::string digits = std::to_string(value);
+  return std::string(12 - digits.size(), ' ') + digits;
+}
+
+// A free-form line of a label and an integer that fit one record.
+std::string count_record(const std::string& label, int value) {
+  return " " + label + i12(value);
+}
+
+// The three records of a 100-character file name after its label.
+std::vector<std::string> name_records(const std::string& label, const std::string& name) {
+  return {" " + label, " " + pad(name, 79), " " + std::string(21, ' ')};
+}
+
+void append(std::vector<std::string>& to, const std::vector<std::string>& more) {
+  to.insert(to.end(), more.begin(), more.end());
+}
+
+// A mean-kinship record: ID in 25 columns, F7.4, class, NCG, F5.1.
+std::string mk_record(const std::string& id, const std::string& f7_4, int quantile_class,
+                      int ncg, const std::string& f5_1) {
+  return pad(id, 25) + " " + f7_4 + " " + std::to_string(quantile_class) + " " +
+         std::to_string(ncg) + " " + f5_1;
+}
+
+// An inbreeding record: ID in 25 columns and F7.4.
+std::string f_record(const std::string& id, const std::string& f7_4) {
+  return pad(id, 25) + " " + f7_4;
+}
+
+std::vector<std::string> generation_records(const std::vector<int>& counts) {
+  std::vector<std::string> lines = {
+      "", " Number of generations in the pedigree is " + std::to_string(counts.size()), ""};
+  for (size_t g = 0; g < counts.size(); ++g) {
+    lines.push_back(" Number of individuals in generation " + std::to_string(g + 1) + " is " +
+                    std::to_string(counts[g]));
+  }
+  return lines;
+}
+
+const char* const kNotInPedigree =
+    " Individual in file with individuals in MK does not exist in pedigree. Check ";
+
+// Job 1: computed inbreeding, one base population coded 0, four quantiles.
+//
+// Pedigree records in file order (ID sire dam), offspring before parents:
+//   J G H / G A B / H A C / A 0 0 / K J Y / B 0 0 / C X 0 / G A 0 / M J K / P M K
+// G's second record (record 8) is logged as a duplicate; its dam 0 is
+// unknown, so G keeps dam B. Y (dam in record 5) and X (sire in record 7)
+// have no record: logged, old numbers 10 and 11; N = 11 = CAP (10 records).
+// Old numbers J1 G2 H3 A4 K5 B6 C7 M8 P9 Y10 X11; the depth-first walk
+// from J numbers A1 B2 G3 X4 C5 H6 J7, then Y8 K9 (from K), M10, P11.
+//
+// Inbreeding (A by the tabular method):
+//   J = G x H, half sibs through A: F = a(G,H)/2 = (1/4)/2 = 0.125.
+//   K = J x Y: unrelated parents, F = 0.
+//   M = J x K, K being J's daughter: a(J,K) = (1 + 1/8)/2 = 9/16,
+//       F = 9/32 = 0.28125, written 0.2812 (tie to even).
+//   P = M x K: a(M,K) = (9/16 + 1)/2 = 25/32, F = 25/64 = 0.390625.
+// Generations: A B X Y | G C | H | J | K | M | P, so 7 generations with
+// 4, 2, 1, 1, 1, 1, 1 individuals. ECG: C 0.5 (one parent), H = 0.5*1 +
+// 0.5*1.5 = 1.25 (written 1.2, tie to even), J 2.125, K 2.0625,
+// M 3.09375, P 3.578125; NCG: G H 1, J 2, K 1 (Y is a founder), M P 2.
+//
+// Reference list J K Z99 M P G H (Z99 unknown: the warning and the ID need
+// 81 columns, so the ID goes to the next console record): NINCL 7 logged,
+// 6 used. Mean kinship with the other five members, sum of a(i,y) over
+// y != i halved and divided by 5: G and H 131/640 = 0.2046875 each,
+// K 183/640, J 43/128, P 109/320, M 23/64. The heap sort leaves the two
+// equal values H before G. Boundary positions for 4 quantiles and 6
+// members are 2, 3, 5, 6: boundaries 0.2046875, 0.2859375, 0.340625, so G
+// and H sit on the first boundary and fall into class 2, and class 1 stays
+// empty. Population mean kinship (1108/640)/6 = 0.28854166...
+//
+// Report list A C W P Y (W unknown, fits its record): NC 5 logged, 4 used.
+// Mean kinship with the six members, self included, over 6: A 39/192 =
+// 0.203125, C 39/384 = 0.1015625, P 0.39973958..., Y 9/96 = 0.09375,
+// written 0.0938 (tie to even).
+TEST(WholeRun, ComputedInbreedingSingleBasePopulation) {
+  ScratchDir dir;
+  dir.write("in.txt",
+            "!# whole-run job\r\n"
+            "ped.txt\r\n"
+            "1 2 3\r\n"
+            "ref.txt\r\n"
+            "report.txt\r\n"
+            "!calculate\r\n"
+            "single 0   !# code of an unknown parent\r\n"
+            "mk.txt mkpop.txt\r\n"
+            "4\r\n"
+            "run.log\r\n");
+  // Mixed separators, line ends and a blank line read like plain records.
+  dir.write("ped.txt",
+            "J G H\r\nG\tA B\nH,A,C\nA 0 0\n\nK J Y\nB 0 0\nC X 0\nG A 0\nM J K\nP M K\n");
+  dir.write("ref.txt", "J\nK\nZ99\nM\nP\nG\nH\n");
+  dir.write("report.txt", "A\nC\nW\nP\nY\n");
+
+  const RunResult run = run_torvalen(dir, {"in.txt"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+
+  std::vector<std::string> console;
+  append(console, name_records(" pedigree file: ", "ped.txt"));
+  console.push_back(count_record(" field of individual in pedigree record: ", 1));
+  console.push_back(count_record(" field of sire in pedigree record: ", 2));
+  console.push_back(count_record(" field of dam in pedigree record: ", 3));
+  append(console, name_records(" file with individuals in MK calculation: ", "ref.txt"));
+  append(console,
+         name_records(" file with individuals for which MK is calculated: ", "report.txt"));
+  console.push_back("  inbreeding coefficients will be calculated");
+  console.push_back(" single 0");
+  console.push_back(
+      "  all unknown parents are from a single large base population and are coded with");
+  console.push_back("  0");
+  append(console, name_records(" file with mean kinship per individual: ", "mk.txt"));
+  append(console,
+         name_records(" file with mean kinship per individual in breeding population: ",
+                      "mkpop.txt"));
+  console.push_back(count_record(" number of quantiles for presenting mean kinship: ", 4));
+  append(console, name_records(" file with log: ", "run.log"));
+  append(console, {"  Reading & storing individuals from pedigree ...",
+                   "  Reading & storing parents from pedigree ...",
+                   "  Sorting pedigree records...",
+                   "  Retrieving inbreeding coefficients...",
+                   "  Reading individuals in mean kinship calculation...",
+                   " " + std::string(kNotInPedigree),
+                   " Z99",
+                   "  Reading individuals for which mean kinship is calculated...",
+                   " " + std::string(kNotInPedigree) + "W",
+                   "  Calculating elements of D matrix...",
+                   "  Calculating population mean kinship and quantiles ...",
+                   "  Calculating individual mean kinships ..."});
+  EXPECT_EQ(run.out, records(console));
+
+  std::vector<std::string> log = {"  T O R V A L E N   Version 1.0 ", ""};
+  append(log, name_records(" pedigree file: ", "ped.txt"));
+  log.push_back(count_record(" field of individual in pedigree record: ", 1));
+  log.push_back(count_record(" field of sire in pedigree record: ", 2));
+  log.push_back(count_record(" field of dam in pedigree record: ", 3));
+  append(log, name_records(" file with individuals in MK calculation: ", "ref.txt"));
+  append(log, name_records(" file with individuals for which MK is calculated: ", "report.txt"));
+  log.push_back("  inbreeding coefficients will be calculated");
+  log.push_back(
+      "  all unknown parents are from a single large base population and are coded with");
+  log.push_back("  0");
+  append(log, name_records(" file with mean kinship per individual: ", "mk.txt"));
+  append(log, name_records(" file with mean kinship per individual in breeding population: ",
+                           "mkpop.txt"));
+  log.push_back(count_record(" number of quantiles for presenting mean kinship: ", 4));
+  log.push_back(count_record(" Number of individuals with a record in the pedigree file: ", 10));
+  log.push_back("  Duplicate ID in pedigree file. Check G in record " + i12(8));
+  log.push_back("  Dam ID not in pedigree file. Check Y in record " + i12(5));
+  log.push_back("  Sire ID not in pedigree file. Check X in record " + i12(7));
+  log.push_back(count_record(" Number of parents without a record in the pedigree file: ", 2));
+  log.push_back(count_record(" New number of individuals in pedigree: ", 11));
+  append(log, generation_records({4, 2, 1, 1, 1, 1, 1}));
+  log.push_back(count_record(" Number of individuals in calculation of mean kinship: ", 7));
+  log.push_back(
+      count_record(" Number of individuals for which mean kinship is calculated: ", 5));
+  log.push_back("  Population mean kinship:   0.288541666666667     ");
+  log.push_back("  Mean kinship quantiles ");
+  log.push_back(count_record(" Number of quantiles: ", 4));
+  log.push_back("  Boundaries:");
+  log.push_back(" from 1 to 2: 0.205");
+  log.push_back(" from 2 to 3: 0.286");
+  log.push_back(" from 3 to 4: 0.341");
+  EXPECT_EQ(dir.read("run.log"), records(log));
+
+  // New-number order: parents before offspring, parents without a record
+  // where the walk first reaches them.
+  EXPECT_EQ(dir.read("TVN_InbrCoef.txt"),
+            records({f_record("A", " 0.0000"), f_record("B", " 0.0000"),
+                     f_record("G", " 0.0000"), f_record("X", " 0.0000"),
+                     f_record("C", " 0.0000"), f_record("H", " 0.0000"),
+                     f_record("J", " 0.1250"), f_record("Y", " 0.0000"),
+                     f_record("K", " 0.0000"), f_record("M", " 0.2812"),
+                     f_record("P", " 0.3906")}));
+
+  EXPECT_EQ(dir.read("mkpop.txt"), records({mk_record("H", " 0.2047", 2, 1, "  1.2"),
+                                            mk_record("G", " 0.2047", 2, 1, "  1.0"),
+                                            mk_record("K", " 0.2859", 3, 1, "  2.1"),
+                                            mk_record("J", " 0.3359", 3, 2, "  2.1"),
+                                            mk_record("P", " 0.3406", 4, 2, "  3.6"),
+                                            mk_record("M", " 0.3594", 4, 2, "  3.1")}));
+
+  EXPECT_EQ(dir.read("mk.txt"), records({mk_record("A", " 0.2031", 1, 0, "  0.0"),
+                                         mk_record("C", " 0.1016", 1, 0, "  0.5"),
+                                         mk_record("P", " 0.3997", 4, 2, "  3.6"),
+                                         mk_record("Y", " 0.0938", 1, 0, "  0.0")}));
+}
+
+// Job 2: inbreeding coefficients read from a file, several base
+// populations (an unknown parent has X second from the right: X1, X2),
+// three quantiles.
+//
+// Pedigree records (year ID sire dam): O1 S1 D1 / O2 S1 D1 / O3 O1 X1 /
+// S1 X1 X2 / D1 X2 X1 / O4 O3 O2. New numbers S1 1, D1 2, O1 3, O2 4,
+// O3 5, O4 6.
+// The coefficient file names S1 0.25, D1 0.125, O1 0.0625 and
+// O4 3.125D-2; O2 and O3 are absent and get 0; its header record and QQ
+// are not in the pedigree and are logged. The file's values are used as
+// they stand, though they do not follow from the pedigree: DI of O1 and O2
+// is 0.5 - (0.25 + 0.125)/4 = 0.40625, of O3 0.75 - 0.0625/4 = 0.734375,
+// of O4 0.5.
+// Reference list O1 O2 O3 O4 S1: V = A x 1 (A = T D T') is 2.8359375,
+// 2.734375, 2.51953125, 3.126953125 and 2.625; taking out 1 + F and
+// halving over 4 gives O1 0.2216796875, O2 0.216796875, O3 0.18994140625,
+// O4 0.261962890625, S1 0.171875 (1.25 is taken out of S1's 2.625).
+// Positions for 3 quantiles and 5 members, in single precision:
+// 5/3 + 0.5 and 10/3 + 0.5 truncate to 2 and 3.
+TEST(WholeRun, InbreedingFromFileMultipleBasePopulations) {
+  ScratchDir dir;
+  dir.write("in.txt",
+            "ped.txt\n2 3 4\nref.txt\nreport.txt\ninbr.txt 1 2\nmultiple X right 2\n"
+            "mk.txt mkpop.txt\n3\nrun.log\n");
+  dir.write("ped.txt",
+            "2020 O1 S1 D1\n2020 O2 S1 D1\n2021 O3 O1 X1\n2018 S1 X1 X2\n2018 D1 X2 X1\n"
+            "2022 O4 O3 O2\n");
+  dir.write("inbr.txt", "ID F\nS1 0.25\nD1 0.125 extra\nO1 0.0625\nQQ 0.5\nO4 3.125D-2\n");
+  dir.write("ref.txt", "O1\nO2\nO3\nO4\nS1\n");
+  dir.write("report.txt", "S1\nO4\nD1\n");
+  dir.write("TVN_InbrCoef.txt", "from an earlier run\r\n");
+
+  const RunResult run = run_torvalen(dir, {"in.txt"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+
+  std::vector<std::string> log = {"  T O R V A L E N   Version 1.0 ", ""};
+  append(log, name_records(" pedigree file: ", "ped.txt"));
+  log.push_back(count_record(" field of individual in pedigree record: ", 2));
+  log.push_back(count_record(" field of sire in pedigree record: ", 3));
+  log.push_back(count_record(" field of dam in pedigree record: ", 4));
+  append(log, name_records(" file with individuals in MK calculation: ", "ref.txt"));
+  append(log, name_records(" file with individuals for which MK is calculated: ", "report.txt"));
+  append(log, name_records(" file with inbreeding coefficients: ", "inbr.txt"));
+  log.push_back("  field number with individual ID in file with inbreeding coefficients: ");
+  log.push_back(i12(1));
+  log.push_back(count_record(" field number with inbreeding coefficient: ", 2));
+  log.push_back("  unknown parents are from multiple base populations");
+  log.push_back("  ==> marker: X; position: character 2 from the right");
+  append(log, name_records(" file with mean kinship per individual: ", "mk.txt"));
+  append(log, name_records(" file with mean kinship per individual in breeding population: ",
+                           "mkpop.txt"));
+  log.push_back(count_record(" number of quantiles for presenting mean kinship: ", 3));
+  log.push_back(count_record(" Number of individuals with a record in the pedigree file: ", 6));
+  log.push_back(count_record(" Number of parents without a record in the pedigree file: ", 0));
+  log.push_back(count_record(" New number of individuals in pedigree: ", 6));
+  log.push_back("  Individual in inbreeding file does not exist in pedigree. Check ID");
+  log.push_back("  Individual in inbreeding file does not exist in pedigree. Check QQ");
+  append(log, generation_records({2, 2, 1, 1}));
+  log.push_back(count_record(" Number of individuals in calculation of mean kinship: ", 5));
+  log.push_back(
+      count_record(" Number of individuals for which mean kinship is calculated: ", 3));
+  log.push_back("  Population mean kinship:   0.212451171875000     ");
+  log.push_back("  Mean kinship quantiles ");
+  log.push_back(count_record(" Number of quantiles: ", 3));
+  log.push_back("  Boundaries:");
+  log.push_back(" from 1 to 2: 0.190");
+  log.push_back(" from 2 to 3: 0.217");
+  EXPECT_EQ(dir.read("run.log"), records(log));
+
+  EXPECT_EQ(dir.read("TVN_InbrCoef.txt"), "from an earlier run\r\n");
+
+  // O3 and O2 sit exactly on the two boundaries and take the class above.
+  EXPECT_EQ(dir.read("mkpop.txt"), records({mk_record("S1", " 0.1719", 1, 0, "  0.0"),
+                                            mk_record("O3", " 0.1899", 2, 0, "  1.0"),
+                                            mk_record("O2", " 0.2168", 3, 1, "  1.0"),
+                                            mk_record("O1", " 0.2217", 3, 1, "  1.0"),
+                                            mk_record("O4", " 0.2620", 3, 1, "  2.0")}));
+
+  // Self included, over 5: S1 0.5 x 2.625 / 5, O4 0.5 x 3.126953125 / 5,
+  // D1 0.5 x 1.625 / 5.
+  EXPECT_EQ(dir.read("mk.txt"), records({mk_record("S1", " 0.2625", 3, 0, "  0.0"),
+                                         mk_record("O4", " 0.3127", 3, 1, "  2.0"),
+                                         mk_record("D1", " 0.1625", 1, 0, "  0.0")}));
+}
+
+}  // namespace
+}  // namespace torvalen::testing
