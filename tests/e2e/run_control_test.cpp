@@ -45,34 +45,35 @@ const char* const kSingleInstructions =
     "4 quantiles\r\n"
     "run.log\r\n";
 
+// The records of kSingleInstructions's settings that the console echo and
+// the log header share; the echo alone adds line 6 itself and the log name.
+std::vector<std::string> single_settings_records(bool echo) {
+  std::vector<std::string> r;
+  append(r, name_records(" pedigree file: ", "ped.txt"));
+  r.push_back("  field of individual in pedigree record: " + std::string(11, ' ') + "1");
+  r.push_back("  field of sire in pedigree record: " + std::string(11, ' ') + "2");
+  r.push_back("  field of dam in pedigree record: " + std::string(11, ' ') + "3");
+  append(r, name_records(" file with individuals in MK calculation: ", "incl.txt"));
+  append(r, name_records(" file with individuals for which MK is calculated: ", "comp.txt"));
+  r.push_back("  inbreeding coefficients will be calculated");
+  if (echo) r.push_back(" single 0");
+  // The 80-character label ends in a blank that goes to the next record.
+  r.push_back("  all unknown parents are from a single large base population and are coded with");
+  r.push_back("  0");
+  append(r, name_records(" file with mean kinship per individual: ", "mk.txt"));
+  append(r, name_records(" file with mean kinship per individual in breeding population: ",
+                         "mkpop.txt"));
+  r.push_back("  number of quantiles for presenting mean kinship: " + std::string(11, ' ') + "4");
+  if (echo) append(r, name_records(" file with log: ", "run.log"));
+  return r;
+}
+
 TEST(RunControl, EchoesEveryInstructionLine) {
   ScratchDir dir;
   write_job(dir, kSingleInstructions);
   const RunResult run = run_torvalen(dir, {"in.txt"});
 
-  std::vector<std::string> expected;
-  append(expected, name_records(" pedigree file: ", "ped.txt"));
-  expected.push_back("  field of individual in pedigree record: " + std::string(11, ' ') + "1");
-  expected.push_back("  field of sire in pedigree record: " + std::string(11, ' ') + "2");
-  expected.push_back("  field of dam in pedigree record: " + std::string(11, ' ') + "3");
-  append(expected, name_records(" file with individuals in MK calculation: ", "incl.txt"));
-  append(expected,
-         name_records(" file with individuals for which MK is calculated: ", "comp.txt"));
-  expected.push_back("  inbreeding coefficients will be calculated");
-  expected.push_back(" single 0");
-  // The 80-character label ends in a blank that goes to the next record.
-  expected.push_back(
-      "  all unknown parents are from a single large base population and are coded with");
-  expected.push_back("  0");
-  append(expected, name_records(" file with mean kinship per individual: ", "mk.txt"));
-  append(expected,
-         name_records(" file with mean kinship per individual in breeding population: ",
-                      "mkpop.txt"));
-  expected.push_back("  number of quantiles for presenting mean kinship: " +
-                     std::string(11, ' ') + "4");
-  append(expected, name_records(" file with log: ", "run.log"));
-
-  const std::string echo = records(expected);
+  const std::string echo = records(single_settings_records(true));
   ASSERT_GE(run.out.size(), echo.size()) << run.out;
   EXPECT_EQ(run.out.substr(0, echo.size()), echo);
   EXPECT_EQ(run.status, 0) << run.err;
@@ -85,24 +86,7 @@ TEST(RunControl, LogOpensWithBannerAndSettings) {
   run_torvalen(dir, {"in.txt"});
 
   std::vector<std::string> expected = {"  T O R V A L E N   Version 1.0 ", ""};
-  append(expected, name_records(" pedigree file: ", "ped.txt"));
-  expected.push_back("  field of individual in pedigree record: " + std::string(11, ' ') + "1");
-  expected.push_back("  field of sire in pedigree record: " + std::string(11, ' ') + "2");
-  expected.push_back("  field of dam in pedigree record: " + std::string(11, ' ') + "3");
-  append(expected, name_records(" file with individuals in MK calculation: ", "incl.txt"));
-  append(expected,
-         name_records(" file with individuals for which MK is calculated: ", "comp.txt"));
-  expected.push_back("  inbreeding coefficients will be calculated");
-  expected.push_back(
-      "  all unknown parents are from a single large base population and are coded with");
-  expected.push_back("  0");
-  append(expected, name_records(" file with mean kinship per individual: ", "mk.txt"));
-  append(expected,
-         name_records(" file with mean kinship per individual in breeding population: ",
-                      "mkpop.txt"));
-  expected.push_back("  number of quantiles for presenting mean kinship: " +
-                     std::string(11, ' ') + "4");
-
+  append(expected, single_settings_records(false));
   const std::string header = records(expected);
   const std::string log = dir.read("run.log");
   ASSERT_GE(log.size(), header.size()) << log;
