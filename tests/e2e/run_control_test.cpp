@@ -189,6 +189,22 @@ TEST(RunControl, NoArgumentGivesUsage) {
   EXPECT_EQ(run.out, "");
 }
 
+TEST(RunControl, NeitherKeywordOnLine6WritesTheHeaderThenStops) {
+  ScratchDir dir;
+  write_job(dir, "ped.txt\n1 2 3\nincl.txt\ncomp.txt\n!calculate\nunknown 0\nmk pop\n4\nrun.log\n");
+  const RunResult run = run_torvalen(dir, {"in.txt"});
+  EXPECT_EQ(run.status, 4);
+  EXPECT_NE(run.err.find("line 6"), std::string::npos) << run.err;
+  // The line-6 settings are still initial: a NUL marker, position 0, right.
+  const std::string marker = records({"  unknown parents are from multiple base populations",
+                                      std::string("  ==> marker: ") + '\0' +
+                                          "; position: character 0 from the right"});
+  const std::string log = dir.read("run.log");
+  EXPECT_NE(log.find(marker), std::string::npos) << log;
+  EXPECT_EQ(log.substr(log.size() - 14), std::string(11, ' ') + "4\r\n");  // header only
+  EXPECT_EQ(run.out.find("Reading"), std::string::npos);
+}
+
 TEST(RunControl, BlankLogNameIsRefusedNamingItsLine) {
   ScratchDir dir;
   write_job(dir, "ped.txt\n1 2 3\nincl.txt\ncomp.txt\n!calculate\nsingle 0\nmk pop\n4\n\n");

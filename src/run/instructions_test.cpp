@@ -1,0 +1,163 @@
+// The instruction file read into the settings: comment handling, the
+// whole-line and free-form lines, and the keyword lines 5 and 6.
+#include "run/instructions.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "records/temp_files_for_tests.h"
+
+namespace torvalen {
+namespace {
+
+using testing_files::TempDir;
+using testing_files::write_file;
+
+std::string padded(std::string text, size_t length) {
+  text.resize(length, ' ');
+  return text;
+}
+
+// Reads the nine lines of a file whose lines are the defaults below, with
+// line `number` (1..9) replaced by `line`.
+Settings read_with_line(int number, const std::string& line) {
+  std::string lines[9] = {"ped.txt", "1 2 3", "incl.txt", "comp.txt", "!calculate",
+                          "single 0", "mk.txt pop.txt", "4", "run.log"};
+  lines[number - 1] = line;
+  std::string content;
+  for (const std::string& l : lines) content += l + "\n";
+  TempDir dir;
+  write_file(dir.file("in.txt"), content);
+  Settings settings;
+  settings.INSTRFILE = padded(dir.file("in.txt"), 100);
+  READINSTRUCTIONS(settings);
+  return settings;
+}
+
+struct LineCase {
+  const char* name;
+  int number;
+  const char* line;
+  std::function<void(const Settings&)> check;
+};
+
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
+
+class InstructionLines : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(InstructionLines, SetTheSettings) {
+  const LineCase& c = GetParam();
+  c.check(read_with_line(c.number, c.line));
+}
+
+const std::string kNul1 = std::string(1, '\0');
+
+INSTANTIATE_TEST_SUITE_P(
+    Instructions, InstructionLines,
+    ::testing::Values(
+        LineCase{"CommentCutsTheName", 1, "ped.txt !# the pedigree",
+                 [](const Settings& s) { EXPECT_EQ(s.PEDFILE, padded("ped.txt ", 100)); }},
+        LineCase{"LoneExclamationIsText", 1, "ped.txt ! the pedigree",
+                 [](const Settings& s) {
+                   EXPECT_EQ(s.PEDFILE, padded("ped.txt ! the pedigree", 100));
+                 }},
+        LineCase{"LeadingBlanksStay", 1, "  ped.txt",
+                 [](const Settings& s) { EXPECT_EQ(s.PEDFILE, padded("  ped.txt", 100)); }},
+        LineCase{"FieldsAndExtraValues", 2, "4,5 6 7",
+                 [](const Settings& s) {
+                   EXPECT_EQ(s.IFIELDANIM, 4);
+                   EXPECT_EQ(s.IFIELDSIRE, 5);
+                   EXPECT_EQ(s.IFIELDDAM, 6);
+                 }},
+        LineCase{"CalculateInAnyCase", 5, "!CALCULATE",
+                 [](const Settings& s) {
+                   EXPECT_TRUE(s.CALCINBR);
+                   EXPECT_EQ(s.INBRFILE, std::string(100, ' '));
+                   EXPECT_EQ(s.IFIELDIDINBR, 0);
+                 }},
+        LineCase{"CalculateWithValuesIsAFileName", 5, "!calculate 1 2",
+                 [](const Settings& s) {
+                   EXPECT_FALSE(s.CALCINBR);
+                   EXPECT_EQ(s.INBRFILE, padded("!calculate", 100));
+                   EXPECT_EQ(s.IFIELDIDINBR, 1);
+                   EXPECT_EQ(s.IFIELDINBR, 2);
+                 }},
+        LineCase{"InbreedingFileKeepsItsCase", 5, "Inbr.txt 1 2",
+                 [](const Settings& s) {
+                   EXPECT_FALSE(s.CALCINBR);
+                   EXPECT_EQ(s.INBRFILE, padded("Inbr.txt", 100));
+                 }},
+        LineCase{"SingleInCapitals", 6, "SINGLE 0",
+                 [](const Settings& s) {
+                   EXPECT_EQ(s.UNKNOWNMODE, 1);
+                   EXPECT_EQ(s.UNKNOWNCODE, padded("0", 25));
+                   EXPECT_EQ(s.MARKER, kNul1);  // never reached in mode 1
+                 }},
+        LineCase{"SingleCodeKeepsItsCase", 6, "Single Unknown",
+                 [](const Settings& s) { EXPECT_EQ(s.UNKNOWNCODE, padded("Unknown", 25)); }},
+        LineCase{"MultipleFromTheLeft", 6, "multiple X LEFT 2",
+                 [](const Settings& s) {
+                   EXPECT_EQ(s.UNKNOWNMODE, 2);
+                   EXPECT_EQ(s.MARKER, "X");
+                   EXPECT_TRUE(s.LEFTSIDE);
+                   EXPECT_EQ(s.MARKERPOS, 2);
+                   EXPECT_EQ(s.UNKNOWNCODE, std::string(25, '\0'));
+                 }},
+        LineCase{"AnyOtherSideIsRight", 6, "multiple X up 2",
+                 [](const Settings& s) {
+                   EXPECT_EQ(s.UNKNOWNMODE, 2);
+                   EXPECT_FALSE(s.LEFTSIDE);
+                 }},
+        LineCase{"NullSideIsRight", 6, "multiple XY,,3",
+                 [](const Settings& s) {
+                   EXPECT_EQ(s.MARKER, "X");  // cut to one character
+                   EXPECT_FALSE(s.LEFTSIDE);
+                   EXPECT_EQ(s.MARKERPOS, 3);
+                 }},
+        LineCase{"KeywordCutToEight", 6, "multiples # left 3",
+                 [](const Settings& s) {
+                   EXPECT_EQ(s.UNKNOWNMODE, 2);
+                   EXPECT_EQ(s.MARKER, "#");
+                 }},
+        LineCase{"NeitherKeyword", 6, "singles 0",
+                 [](const Settings& s) {
+                   EXPECT_EQ(s.UNKNOWNMODE, 0);
+                   EXPECT_EQ(s.UNKNOWNCODE, std::string(25, '\0'));
+                 }},
+        LineCase{"NullKeyword", 6, ", single 0",
+                 [](const Settings& s) { EXPECT_EQ(s.UNKNOWNMODE, 0); }},
+        LineCase{"SlashKeyword", 6, "/single 0",
+                 [](const Settings& s) { EXPECT_EQ(s.UNKNOWNMODE, 0); }},
+        LineCase{"QuotedResultNames", 7, "'out/mk.txt' \"out/pop.txt\"",
+                 [](const Settings& s) {
+                   EXPECT_EQ(s.MKFILE, padded("out/mk.txt", 100));
+                   EXPECT_EQ(s.MKPOPFILE, padded("out/pop.txt", 100));
+                 }},
+        LineCase{"SlashLeavesSecondNameUnset", 7, "out/mk.txt out/pop.txt",
+                 [](const Settings& s) {
+                   EXPECT_EQ(s.MKFILE, padded("out", 100));
+                   EXPECT_EQ(s.MKPOPFILE, std::string(100, '\0'));
+                 }},
+        LineCase{"ExtraWordNeverRead", 8, "4 quantiles",
+                 [](const Settings& s) { EXPECT_EQ(s.NQUANT, 4); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Instructions, CommentRecordsDoNotCountAndMissingLinesAreBlank) {
+  TempDir dir;
+  write_file(dir.file("in.txt"), "!# first\n!#second\nped.txt\n   !# blank line\n");
+  InputChannel channel(10, dir.file("in.txt"));
+  EXPECT_EQ(GETLINEINSTRUCTIONS(channel), padded("ped.txt", 200));
+  EXPECT_EQ(GETLINEINSTRUCTIONS(channel), std::string(200, ' '));
+  EXPECT_EQ(GETLINEINSTRUCTIONS(channel), std::string(200, ' '));  // end of file
+}
+
+TEST(Instructions, MakeLowerTouchesOnlyCapitals) {
+  std::string line = "AbZ@[`{\xC4\xE4 ";
+  MAKELOWER(line);
+  EXPECT_EQ(line, "abz@[`{\xC4\xE4 ");
+}
+
+}  // namespace
+}  // namespace torvalen
