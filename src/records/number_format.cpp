@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <string_view>
 
 namespace torvalen {
@@ -58,6 +59,60 @@ void append_integer(std::string& out, int64_t value, int width) {
                        width);
 }
 
+namespace {
+
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+// Scaled magnitudes below this keep the residual of the product far below
+// the spacing of the doubles around it, which the rounding test relies on.
+constexpr double kFastLimit = 1099511627776.0;  // 2 to the power 40
+
+// The magnitude scaled by 10^decimals and rounded to the nearest integer,
+// ties to even, decided on the exact binary value: fma gives the exact
+// residual of the rounded product. False when the value is outside the
+// range this holds for.
+bool round_scaled(double magnitude, int decimals, uint64_t& rounded) {
+  if (decimals < 0 || decimals > 9) return false;
+  const double scale = kPowersOfTen[decimals];
+  const double product = magnitude * scale;
+  if (!(product < kFastLimit)) return false;
+  const double residual = std::fma(magnitude, scale, -product);  // exact
+  const double whole = std::floor(product);
+  const double above_half = (product - whole) - 0.5;  // exact near the tie
+  auto n = static_cast<uint64_t>(whole);
+  if (above_half > 0 || (above_half == 0 && (residual > 0 || (residual == 0 && (n & 1))))) ++n;
+  rounded = n;
+  return true;
+}
+
+// Fixed form of `magnitude` with `decimals` places, no sign.
+std::string_view fixed_text(double magnitude, int decimals, char* buffer, size_t capacity) {
+  uint64_t n = 0;
+  if (round_scaled(magnitude, decimals, n)) {
+    char digits[24];
+    auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    auto count = static_cast<int>(end - digits);
+    char* out = buffer;
+    if (count <= decimals) {  // below 1: a zero, the point, leading zeros
+      *out++ = '0';
+      *out++ = '.';
+      for (int i = count; i < decimals; ++i) *out++ = '0';
+      for (int i = 0; i < count; ++i) *out++ = digits[i];
+    } else {
+      const int integer_digits = count - decimals;
+      for (int i = 0; i < integer_digits; ++i) *out++ = digits[i];
+      *out++ = '.';
+      for (int i = integer_digits; i < count; ++i) *out++ = digits[i];
+    }
+    return std::string_view(buffer, static_cast<size_t>(out - buffer));
+  }
+  auto result = std::to_chars(buffer, buffer + capacity, magnitude, std::chars_format::fixed, decimals);
+  char* last = result.ptr;
+  if (decimals == 0) *last++ = '.';  // Fw.0 still shows the point
+  return std::string_view(buffer, static_cast<size_t>(last - buffer));
+}
+
+}  // namespace
+
 void append_fixed(std::string& out, double value, int width, int decimals) {
   if (!std::isfinite(value)) {
     append_not_finite(out, value, width);
@@ -78,10 +133,7 @@ void append_fixed(std::string& out, double value, int width, int decimals) {
     first = large.data();
     capacity = needed;
   }
-  auto result = std::to_chars(first, first + capacity, magnitude, std::chars_format::fixed, decimals);
-  char* last = result.ptr;
-  if (decimals == 0) *last++ = '.';  // Fw.0 still shows the point
-  std::string_view text(first, static_cast<size_t>(last - first));
+  std::string_view text = fixed_text(magnitude, decimals, first, capacity);
 
   // The zero before the point is dropped only when the field needs its column.
   int size = static_cast<int>(sign.size() + text.size());

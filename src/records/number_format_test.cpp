@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <charconv>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace torvalen {
 namespace {
@@ -180,6 +184,47 @@ TEST(AppendGeneralReal, ShortestTextThatReadsBack) {
     std::string out;
     append_general_real(out, c.value);
     EXPECT_EQ(out, c.expected);
+  }
+}
+
+}  // namespace
+}  // namespace torvalen
+
+namespace torvalen {
+namespace {
+
+// Fw.d is built without a general formatter for ordinary magnitudes; it
+// must agree digit for digit with std::to_chars, which rounds the exact
+// binary value once, on ties, near-ties and random values.
+TEST(AppendFixed, AgreesWithCorrectlyRoundedReference) {
+  std::mt19937_64 random(20261212);
+  std::vector<double> values = {0.0, 0.5, 1.5, 2.5, 0.03125, 0.09375, 0.28125, 999.95, 1e9};
+  for (int m = 1; m <= 20; ++m) {  // binary fractions: many are exact ties
+    for (int k = 1; k < 64; ++k) values.push_back(std::ldexp(k, -m));
+  }
+  for (int d = 1; d <= 6; ++d) {  // neighbours of decimal ties
+    for (int k = 0; k < 200; ++k) {
+      const double tie = (k + 0.5) / std::pow(10.0, d);
+      values.push_back(tie);
+      values.push_back(std::nextafter(tie, 0.0));
+      values.push_back(std::nextafter(tie, 1e300));
+    }
+  }
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  for (int i = 0; i < 200000; ++i) values.push_back(unit(random) * std::pow(10.0, i % 12 - 3));
+
+  for (const double value : values) {
+    for (const int decimals : {0, 1, 3, 4, 7}) {
+      char reference[400];
+      auto end = std::to_chars(reference, reference + sizeof reference, value,
+                               std::chars_format::fixed, decimals)
+                     .ptr;
+      std::string expected(reference, end);
+      if (decimals == 0) expected += '.';
+      std::string out;
+      append_fixed(out, value, 0, decimals);
+      ASSERT_EQ(out, expected) << std::hexfloat << value << " F0." << decimals;
+    }
   }
 }
 
