@@ -16,22 +16,36 @@ namespace torvalen {
 namespace {
 
 constexpr int32_t kIdLength = 25;
+// Characters of the first record whose fields are counted.
+constexpr size_t kFieldCountLength = 1000;
 
 bool is_field_separator(char c) { return c == ' ' || c == '\t' || c == ','; }
 
 // The three field numbers must name fields of the records; anything else
-// would read past the record buffer.
-void check_field_numbers(const Settings& settings, int32_t NFIELDS, const InputChannel& channel) {
+// would read past the record buffer. When they do not, the first record is
+// looked at again to say why: a file without records, or with a blank first
+// record, has no fields to name, and only the first 1000 characters of the
+// first record are counted.
+void check_field_numbers(const Settings& settings, int32_t NFIELDS, InputChannel& channel) {
   auto inside = [NFIELDS](int32_t field) { return field >= 1 && field <= NFIELDS; };
   if (inside(settings.IFIELDANIM) && inside(settings.IFIELDSIRE) && inside(settings.IFIELDDAM)) {
     return;
   }
-  const std::string text = "instruction line 2: the field numbers " +
-                           std::to_string(settings.IFIELDANIM) + ", " +
-                           std::to_string(settings.IFIELDSIRE) + " and " +
-                           std::to_string(settings.IFIELDDAM) + " must lie between 1 and " +
-                           std::to_string(NFIELDS) +
-                           ", the number of fields in the first record of the pedigree file";
+  std::string_view first;
+  const bool has_record = channel.next_record(first);
+  std::string text;
+  if (!has_record) {
+    text = "the pedigree file holds no record, so it has no fields for instruction line 2 to name";
+  } else if (first.find_first_not_of(" \t,") == std::string_view::npos) {
+    text = "the first record of the pedigree file holds no value, so it has no fields for "
+           "instruction line 2 to name";
+  } else {
+    text = "instruction line 2: the field numbers " + std::to_string(settings.IFIELDANIM) + ", " +
+           std::to_string(settings.IFIELDSIRE) + " and " + std::to_string(settings.IFIELDDAM) +
+           " must lie between 1 and " + std::to_string(NFIELDS) +
+           ", the number of fields in the first record of the pedigree file";
+    if (first.size() > kFieldCountLength) text += " (of which only the first 1000 characters count)";
+  }
   fatal_stop(fatal::kBadInstruction, text, FatalPlace{channel.number(), channel.path()});
 }
 
@@ -73,7 +87,7 @@ void check_unknown_parent_setting(const Settings& settings) {
 }
 
 int32_t GETNUMBERFIELDSINRECORD(InputChannel& channel) {
-  std::string GENLINE(1000, ' ');
+  std::string GENLINE(kFieldCountLength, ' ');
   (void)read_whole_line(channel, GENLINE);  // an empty file leaves it blank
   channel.rewind();
   int32_t NFIELDS = 1;

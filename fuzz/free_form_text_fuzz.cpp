@@ -1,0 +1,52 @@
+// Fuzz target: the free-form read from a text, whose fatal stops come back
+// here as FatalStop (fuzz_support.cpp). The first line of the input names
+// the items (read_items.h), the rest is the text, taken as one record. The
+// read may only end normally or stop with 24, 59 or 64; and a channel
+// holding the same record as its only line must give the same values and
+// the matching status (end of file for 24, the error number otherwise).
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "fuzz_support.h"
+#include "read_items.h"
+#include "records/channel.h"
+#include "records/fatal_stop.h"
+#include "records/free_form_read.h"
+
+using namespace torvalen;
+using namespace torvalen::fuzzing;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  prepare_process();
+  std::string_view input = as_text(data, size);
+  const std::string_view kinds = take_line(input);
+  std::string text(input);
+  // One record: no line feed inside, and no CR at its end, which a channel
+  // would drop.
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  while (!text.empty() && text.back() == '\r') text.pop_back();
+
+  ReadItems from_text(kinds);
+  int stop = 0;
+  try {
+    read_free_form(text, from_text.items(), FatalPlace{unit::kInstructions, "fuzz"});
+  } catch (const FatalStop& fatal_stop) {
+    stop = fatal_stop.number;
+  }
+  expect_stop(stop, {0, fatal::kEndOfFile, fatal::kSyntaxError, fatal::kConversionError});
+  if (!from_text.texts_keep_their_lengths()) finding("a text item changed its length");
+
+  write_file("record.txt", text);
+  InputChannel channel(unit::kInput, "record.txt");
+  ReadItems from_channel(kinds);
+  const int status = read_free_form(channel, from_channel.items());
+  const int as_stop = status == kReadOk ? 0 : status == kReadEnd ? fatal::kEndOfFile : status;
+  if (as_stop != stop) {
+    finding("text read stopped with " + std::to_string(stop) + ", channel read gave " +
+            std::to_string(status));
+  }
+  if (!from_text.same_values(from_channel)) finding("text and channel reads give other values");
+  return 0;
+}

@@ -1,0 +1,90 @@
+// Fuzz target: the instruction-file parser. The input is the instruction
+// file. Reading it may only end normally or stop with 24, 59 or 64; the
+// settings keep their fixed lengths; and the log header of what was read
+// must be written, every free-form record within 80 columns, before the
+// checks of the unknown-parent setting and of the file names, which may
+// stop with 4 and 3.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "fuzz_support.h"
+#include "records/channel.h"
+#include "records/fatal_stop.h"
+#include "run/file_name.h"
+#include "run/instructions.h"
+#include "run/log_header.h"
+#include "run/pedigree_input.h"
+#include "run/state.h"
+
+using namespace torvalen;
+using namespace torvalen::fuzzing;
+
+namespace {
+
+bool fixed_lengths(const Settings& s) {
+  for (const std::string* name : {&s.PEDFILE, &s.INCLFILE, &s.COMPFILE, &s.INBRFILE, &s.MKFILE,
+                                  &s.MKPOPFILE, &s.LOGFILE}) {
+    if (name->size() != 100) return false;
+  }
+  return s.UNKNOWNCODE.size() == 25 && s.MARKER.size() == 1;
+}
+
+// Every record ends with CR LF; free-form records hold at most 80 columns
+// (the formatted marker line has no such limit).
+void check_records(std::string_view text) {
+  while (!text.empty()) {
+    const size_t end = text.find("\r\n");
+    if (end == std::string_view::npos) finding("a log record without CR LF");
+    const std::string_view record = text.substr(0, end);
+    if (record.size() > 80 && !record.starts_with("  ==> marker: ")) {
+      finding("a free-form record of " + std::to_string(record.size()) + " columns");
+    }
+    text.remove_prefix(end + 2);
+  }
+}
+
+std::string read_back(const std::string& name) {
+  std::string content;
+  if (FILE* file = std::fopen(name.c_str(), "rb")) {
+    char block[4096];
+    size_t n;
+    while ((n = std::fread(block, 1, sizeof block, file)) > 0) content.append(block, n);
+    std::fclose(file);
+  }
+  return content;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  prepare_process();
+  write_file("in.txt", as_text(data, size));
+  Settings settings;
+  settings.INSTRFILE = "in.txt";
+  settings.INSTRFILE.resize(100, ' ');
+  try {
+    READINSTRUCTIONS(settings);
+  } catch (const FatalStop& stop) {
+    expect_stop(stop.number, {fatal::kEndOfFile, fatal::kSyntaxError, fatal::kConversionError});
+    return 0;
+  }
+  if (!fixed_lengths(settings)) finding("a setting changed its length");
+
+  {
+    OutputChannel log(unit::kLog, "header.log");
+    WRITEHEADERLOGFILE(settings, log);
+  }
+  check_records(read_back("header.log"));
+
+  try {
+    check_unknown_parent_setting(settings);
+    instruction_file_name(settings.PEDFILE, 1, unit::kInput);
+    instruction_file_name(settings.LOGFILE, 9, unit::kLog);
+    instruction_file_name(settings.MKFILE, 7, unit::kResult);
+    instruction_file_name(settings.MKPOPFILE, 7, unit::kResult);
+  } catch (const FatalStop& stop) {
+    expect_stop(stop.number, {fatal::kFileNameUnset, fatal::kBadInstruction});
+  }
+  return 0;
+}

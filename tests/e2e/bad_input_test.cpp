@@ -1,0 +1,394 @@
+// Bad input against the binary: every case ends in a documented warning or
+// a clear fatal stop, never a crash, a hang or a silent loss of records.
+// Each row changes one thing in a small sound job and states the exit
+// status, the message, and what the log and the result files hold after.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "binary_runner.h"
+
+namespace torvalen::testing {
+namespace {
+
+// The job every row starts from: founders A and B, their full sibs C and D;
+// C and D form the reference population, A and C are reported on.
+const char* const kInstructions =
+    "ped.txt\n1 2 3\nincl.txt\ncomp.txt\n!calculate\nsingle 0\nmk.txt pop.txt\n4\nrun.log\n";
+const char* const kPedigree = "A 0 0\nB 0 0\nC A B\nD A B\n";
+
+// A file a row writes instead of the base job's one. kRemove leaves no
+// file, kDirectory puts an empty directory in its place.
+const char* const kRemove = "<remove>";
+const char* const kDirectory = "<directory>";
+struct File {
+  std::string name;
+  std::string content;
+};
+
+// Where a row's warning must show.
+enum class Where { kNone, kLog, kConsole };
+
+// A row's expectation about one file after the run: its exact content, or
+// kMissing for no file.
+const char* const kMissing = "<missing>";
+
+struct BadInput {
+  std::string name;
+  std::vector<File> files;  // changes to the base job
+  int status;
+  std::vector<std::string> message;  // parts of the one stderr line; none for status 0
+  Where warning_in;
+  std::string warning;
+  // The log's last records: what was written just before the stop; empty
+  // when no log may exist.
+  std::vector<std::string> log_tail;
+  std::vector<File> after;  // result files and their content afterwards
+  long memory_limit = 0;    // address-space cap for the run, in bytes
+};
+
+void PrintTo(const BadInput& c, std::ostream* os) { *os << c.name; }
+
+// ---------------------------------------------------------------- layouts
+
+std::string right(const std::string& text, size_t width) {
+  return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+}
+std::string pad(std::string text, size_t width) {
+  text.resize(std::max(width, text.size()), ' ');
+  return text;
+}
+// A free-form line of a label and a 32-bit integer that fit one record.
+std::string label_int(const std::string& label, int value) {
+  return " " + label + right(std::to_string(value), 12);
+}
+// A mean-kinship record: ID, F7.4, class, NCG, F5.1.
+std::string mk_record(const std::string& id, const std::string& mk, int quantile_class, int ncg,
+                      const std::string& ecg) {
+  return pad(id, 25) + " " + right(mk, 7) + " " + std::to_string(quantile_class) + " " +
+         std::to_string(ncg) + " " + right(ecg, 5);
+}
+std::string inbreeding_record(const std::string& id) { return pad(id, 25) + "  0.0000"; }
+
+// The log's last header record, with 4 quantiles.
+const std::string kHeaderEnd = label_int(" number of quantiles for presenting mean kinship: ", 4);
+std::string pedigree_end(int n) { return label_int(" New number of individuals in pedigree: ", n); }
+const std::string kGenerationEnd = " Number of individuals in generation 2 is 2";
+const std::string kReferenceCount =
+    label_int(" Number of individuals in calculation of mean kinship: ", 2);
+// Everything the base job logs after its list counts.
+const std::vector<std::string> kKinshipLines = {
+    "  Population mean kinship:   0.250000000000000     ",
+    "  Mean kinship quantiles ",
+    label_int(" Number of quantiles: ", 4),
+    "  Boundaries:",
+    " from 1 to 2: 0.250",
+    " from 2 to 3: 0.250",
+    " from 3 to 4: 0.250"};
+
+// The base job's result files. C and D are full sibs (kinship 0.25), F is
+// 0 throughout, every boundary is 0.25 so every value is in class 4; the
+// two equal rows of the population file leave the sort in reverse order.
+const std::string kInbreedingFile = records(
+    {inbreeding_record("A"), inbreeding_record("B"), inbreeding_record("C"),
+     inbreeding_record("D")});
+const std::string kPopulationFile =
+    records({mk_record("D", "0.2500", 4, 1, "1.0"), mk_record("C", "0.2500", 4, 1, "1.0")});
+const std::string kIndividualFile =
+    records({mk_record("A", "0.2500", 4, 0, "0.0"), mk_record("C", "0.3750", 4, 1, "1.0")});
+
+// ------------------------------------------------------- larger fixtures
+
+// A chain of `generations` individuals I1 (founder) .. In, each the sire of
+// the next, written offspring first.
+std::string chain_offspring_first(int generations) {
+  std::string text;
+  for (int k = generations; k >= 2; --k) {
+    text += "I" + std::to_string(k) + " I" + std::to_string(k - 1) + " 0\n";
+  }
+  return text + "I1 0 0\n";
+}
+
+// A loop of `length` individuals: L1's sire is L2, ..., L<length>'s is L1.
+std::string loop_pedigree(int length) {
+  std::string text;
+  for (int k = 1; k <= length; ++k) {
+    text += "L" + std::to_string(k) + " L" + std::to_string(k % length + 1) + " 0\n";
+  }
+  return text + "A 0 0\nB 0 0\n";
+}
+// The walk starts at L1 and follows sires: L1 -> L2 -> ... -> L1.
+std::string loop_message(int length) {
+  std::string text = "L1";
+  for (int k = 2; k <= length; ++k) text += " -> L" + std::to_string(k);
+  return text + " -> L1";
+}
+
+// Bytes that are no ID of the pedigree and hold no quote, comma, slash or
+// digit: control characters, DEL and bytes above 127, with blanks, TABs
+// and line feeds between them. A fixed generator keeps it the same.
+std::string binary_garbage(size_t size) {
+  std::string text;
+  uint32_t state = 12345;
+  while (text.size() < size) {
+    state = state * 1103515245u + 12345u;
+    const auto byte = static_cast<unsigned char>(state >> 16);
+    if (byte < 0x09 || (byte >= 0x0e && byte < 0x20) || byte >= 0x7f || byte == ' ' ||
+        byte == '\t' || byte == '\n') {
+      text.push_back(static_cast<char>(byte));
+    }
+  }
+  return text;
+}
+
+const std::string kGarbageId = std::string("\0\x01\xff", 3);
+const std::string kLongId1 = std::string(999, 'a') + "1";
+const std::string kLongId2 = std::string(999, 'a') + "2";
+
+std::string instructions_with(int line, const std::string& text) {
+  std::vector<std::string> lines = {"ped.txt", "1 2 3",  "incl.txt",   "comp.txt", "!calculate",
+                                    "single 0", "mk.txt pop.txt", "4", "run.log"};
+  lines[static_cast<size_t>(line) - 1] = text;
+  std::string joined;
+  for (const std::string& l : lines) joined += l + "\n";
+  return joined;
+}
+
+std::vector<BadInput> bad_inputs() {
+  const std::string read_inbreeding = instructions_with(5, "inbr.txt 1 2");
+  return {
+      // ---- each of the five input files missing
+      {"MissingInstructionFile", {{"in.txt", kRemove}}, 29,
+       {"file not found", "channel 10", "/in.txt"}, Where::kNone, "", {},
+       {{"run.log", kMissing}}},
+      {"MissingPedigreeFile", {{"ped.txt", kRemove}}, 29,
+       {"file not found", "channel 11", "/ped.txt"}, Where::kNone, "", {kHeaderEnd},
+       {{"TVN_InbrCoef.txt", kMissing}, {"pop.txt", kMissing}}},
+      {"MissingInbreedingFile", {{"in.txt", read_inbreeding}}, 29,
+       {"file not found", "channel 11", "/inbr.txt"}, Where::kNone, "", {pedigree_end(4)},
+       {{"TVN_InbrCoef.txt", kMissing}}},
+      {"MissingReferenceList", {{"incl.txt", kRemove}}, 29,
+       {"file not found", "channel 11", "/incl.txt"}, Where::kNone, "", {kGenerationEnd},
+       {{"TVN_InbrCoef.txt", kInbreedingFile}, {"pop.txt", kMissing}}},
+      {"MissingReportList", {{"comp.txt", kRemove}}, 29,
+       {"file not found", "channel 11", "/comp.txt"}, Where::kNone, "", {kReferenceCount},
+       {{"pop.txt", kMissing}}},
+
+      // ---- a directory where a file is expected
+      {"PedigreeIsDirectory", {{"ped.txt", kDirectory}}, 30,
+       {"open failure", "channel 11", "/ped.txt"}, Where::kNone, "", {kHeaderEnd}, {}},
+      {"ResultFileIsDirectory", {{"mk.txt", kDirectory}}, 30,
+       {"open failure", "channel 991", "/mk.txt"}, Where::kNone, "", kKinshipLines,
+       {{"pop.txt", kPopulationFile}, {"TVN_InbrCoef.txt", kInbreedingFile}}},
+
+      // ---- empty and blank pedigrees: no record gives the field numbers
+      {"EmptyPedigree", {{"ped.txt", ""}}, 4,
+       {"the pedigree file holds no record", "channel 11", "/ped.txt"},
+       Where::kNone, "", {kHeaderEnd}, {{"TVN_InbrCoef.txt", kMissing}}},
+      {"PedigreeOfBlankLines", {{"ped.txt", "\n   \n\t\n\r\n"}}, 4,
+       {"the first record of the pedigree file holds no value", "/ped.txt"},
+       Where::kNone, "", {kHeaderEnd}, {}},
+
+      // ---- NUL bytes and binary garbage
+      {"NulBytesInAnId",
+       {{"ped.txt", "A 0 0\nB 0 0\n" + kGarbageId + " A B\n"},
+        {"incl.txt", "A\nB\n"},
+        {"comp.txt", kGarbageId + "\n"}},
+       0, {}, Where::kNone, "", {},
+       {{"TVN_InbrCoef.txt", records({inbreeding_record("A"), inbreeding_record("B"),
+                                      inbreeding_record(kGarbageId)})},
+        {"mk.txt", records({mk_record(kGarbageId, "0.2500", 4, 1, "1.0")})}}},
+      {"BinaryGarbageReportList", {{"comp.txt", binary_garbage(4000)}}, 0, {}, Where::kConsole,
+       " Individual in file with individuals in MK does not exist in pedigree. Check ", {},
+       {{"mk.txt", ""}, {"pop.txt", kPopulationFile}}},
+      {"BinaryGarbageReferenceList", {{"incl.txt", binary_garbage(4000)}}, 6,
+       {"fewer than two individuals of the reference population", "(0 found)", "channel 11",
+        "/incl.txt"}, Where::kConsole,
+       " Individual in file with individuals in MK does not exist in pedigree. Check ", {},
+       {{"pop.txt", kMissing}}},
+      {"BinaryGarbageInstructionLine", {{"in.txt", std::string("ped.txt\n\0\xff\x01\x02\n", 13)}},
+       59, {"channel 10", "/in.txt"}, Where::kNone, "", {}, {{"run.log", kMissing}}},
+
+      // ---- a line of ten megabytes ends the pedigree passes with a warning
+      {"TenMegabyteLine",
+       {{"ped.txt", "A 0 0\nB 0 0\n" + std::string(10 << 20, 'x') + "\nC A B\n"},
+        {"incl.txt", "A\nB\n"},
+        {"comp.txt", "A\n"}},
+       0, {}, Where::kLog,
+       " Read error ends reading of the file. Check ped.txt at line " + right("3", 12), {},
+       {{"mk.txt", records({mk_record("A", "0.2500", 4, 0, "0.0")})}}},
+
+      // ---- IDs of a thousand characters are cut to 25, which may merge two
+      {"ThousandCharacterIds",
+       {{"ped.txt", "A 0 0\n" + kLongId1 + " 0 0\n" + kLongId2 + " 0 0\nB " + kLongId1 + " 0\n"},
+        {"incl.txt", "B\n" + kLongId1 + "\n"},
+        {"comp.txt", kLongId2 + "\n"}},
+       0, {}, Where::kLog,
+       "  Duplicate ID in pedigree file. Check " + std::string(25, 'a') + " in record \r\n" +
+           right("3", 12) + "\r\n",
+       {}, {{"mk.txt", records({mk_record(std::string(25, 'a'), "0.3750", 4, 0, "0.0")})}}},
+      // Only the first 1000 characters of the first record give the field count.
+      {"ThousandCharacterIdInFirstRecord", {{"ped.txt", kLongId1 + " 0 0\nB 0 0\n"}}, 4,
+       {"between 1 and 1", "only the first 1000 characters count", "/ped.txt"}, Where::kNone,
+       "", {kHeaderEnd}, {}},
+
+      // ---- pedigree loops stop the run naming the IDs along the loop
+      {"LoopOfLengthOne", {{"ped.txt", "L1 L1 0\nA 0 0\n"}}, 5, {"L1 -> L1"}, Where::kNone, "",
+       {pedigree_end(2)}, {{"TVN_InbrCoef.txt", kMissing}}},
+      {"LoopOfLengthTwo", {{"ped.txt", loop_pedigree(2)}}, 5, {loop_message(2)}, Where::kNone,
+       "", {pedigree_end(4)}, {}},
+      {"LoopOfLengthThousand", {{"ped.txt", loop_pedigree(1000)}}, 5, {loop_message(1000)},
+       Where::kNone, "", {pedigree_end(1002)}, {}},
+
+      // ---- 900 generations given offspring first: a normal run
+      {"ChainOfNineHundredGenerationsOffspringFirst",
+       {{"ped.txt", chain_offspring_first(900)},
+        {"incl.txt", "I899\nI900\n"},
+        {"comp.txt", "I900\n"}},
+       0, {}, Where::kLog, " Number of individuals in generation 900 is 1\r\n", {},
+       {{"pop.txt", records({mk_record("I900", "0.2500", 4, 0, "1.0"),
+                             mk_record("I899", "0.2500", 4, 0, "1.0")})}}},
+
+      // ---- result files that cannot be written
+      {"ResultFileInMissingDirectory", {{"in.txt", instructions_with(7, "'nodir/mk.txt' pop.txt")}},
+       29, {"file not found", "channel 991", "/nodir/mk.txt"}, Where::kNone, "", kKinshipLines,
+       {{"pop.txt", kPopulationFile}, {"TVN_InbrCoef.txt", kInbreedingFile}}},
+      {"ResultFileOnDevFull", {{"in.txt", instructions_with(7, "'/dev/full' pop.txt")}}, 38,
+       {"error during write", "channel 991", "/dev/full"}, Where::kNone, "", kKinshipLines,
+       {{"pop.txt", kPopulationFile}, {"TVN_InbrCoef.txt", kInbreedingFile}}},
+      {"LogOnDevFull", {{"in.txt", instructions_with(9, "/dev/full")}}, 38,
+       {"error during write", "channel 31", "/dev/full"}, Where::kNone, "", {},
+       {{"pop.txt", kPopulationFile}, {"mk.txt", kIndividualFile},
+        {"TVN_InbrCoef.txt", kInbreedingFile}}},
+
+      // ---- an instruction file of eight lines leaves the log unnamed
+      {"EightInstructionLines",
+       {{"in.txt", "ped.txt\n1 2 3\nincl.txt\ncomp.txt\n!calculate\nsingle 0\nmk pop\n4\n"}}, 3,
+       {"instruction line 9"}, Where::kNone, "", {}, {{"run.log", kMissing}}},
+
+      // ---- coefficients of the inbreeding file that are no number
+      {"CoefficientNotANumber",
+       {{"in.txt", read_inbreeding}, {"inbr.txt", "A 0\nB 0\nC x0.5\nD 0\n"}}, 59,
+       {"channel 11", "/inbr.txt"}, Where::kNone, "", {pedigree_end(4)},
+       {{"TVN_InbrCoef.txt", kMissing}}},
+      {"CoefficientOutOfRange",
+       {{"in.txt", read_inbreeding}, {"inbr.txt", "A 0\nB 1e999\n"}}, 64,
+       {"input conversion error", "channel 11", "/inbr.txt"}, Where::kNone, "",
+       {pedigree_end(4)}, {}},
+      {"CoefficientMissing", {{"in.txt", read_inbreeding}, {"inbr.txt", "A,,\nB 0\n"}}, 24,
+       {"end-of-file during read", "channel 11", "/inbr.txt"}, Where::kNone, "",
+       {pedigree_end(4)}, {}},
+
+      // ---- an allocation beyond the memory limit: 2e9 quantile boundaries
+      {"AllocationBeyondMemoryLimit", {{"in.txt", instructions_with(8, "2000000000")}}, 41,
+       {"insufficient virtual memory"}, Where::kNone, "", {kKinshipLines[0]},
+       {{"pop.txt", kMissing}, {"TVN_InbrCoef.txt", kInbreedingFile}}, 256L << 20},
+  };
+}
+
+// AddressSanitizer reserves far more address space than any cap allows.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+class BadInputs : public ::testing::TestWithParam<BadInput> {};
+
+TEST_P(BadInputs, EndAsDocumented) {
+  const BadInput& c = GetParam();
+  if (c.memory_limit > 0 && kSanitized) GTEST_SKIP() << "a memory cap cannot work under ASan";
+
+  ScratchDir dir;
+  std::vector<File> files = {{"in.txt", kInstructions}, {"ped.txt", kPedigree},
+                             {"incl.txt", "C\nD\n"},    {"comp.txt", "A\nC\n"}};
+  for (const File& change : c.files) {
+    auto it = std::find_if(files.begin(), files.end(),
+                           [&](const File& f) { return f.name == change.name; });
+    if (it != files.end()) files.erase(it);
+    if (change.content == kDirectory) {
+      std::filesystem::create_directory(dir.path() / change.name);
+    } else if (change.content != kRemove) {
+      files.push_back(change);
+    }
+  }
+  for (const File& f : files) dir.write(f.name, f.content);
+
+  const RunResult run = run_torvalen(dir, {"in.txt"}, c.memory_limit);
+
+  EXPECT_EQ(run.status, c.status) << run.err;
+  if (c.status == 0) {
+    EXPECT_EQ(run.err, "");
+  } else {
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_EQ(run.err.rfind("torvalen: error " + std::to_string(c.status) + ": ", 0), 0u)
+        << run.err;
+    for (const std::string& part : c.message) {
+      EXPECT_NE(run.err.find(part), std::string::npos) << part << " not in " << run.err;
+    }
+  }
+
+  const std::string log = dir.read("run.log");
+  if (c.warning_in == Where::kLog) {
+    EXPECT_NE(log.find(c.warning), std::string::npos) << log;
+  } else if (c.warning_in == Where::kConsole) {
+    EXPECT_NE(run.out.find(c.warning), std::string::npos) << run.out;
+  }
+  // The log holds every record written before the stop, and nothing after.
+  if (!c.log_tail.empty()) {
+    const std::string tail = records(c.log_tail);
+    ASSERT_GE(log.size(), tail.size()) << log;
+    EXPECT_EQ(log.substr(log.size() - tail.size()), tail) << log;
+  }
+  for (const File& f : c.after) {
+    EXPECT_TRUE(dir.read(f.name) == f.content) << f.name << ":\n" << dir.read(f.name);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BadInput, BadInputs, ::testing::ValuesIn(bad_inputs()),
+                         [](const auto& info) { return info.param.name; });
+
+// The sound job itself, so that every row above differs from it by its one
+// change: a complete run with the files worked out above.
+TEST(BadInput, BaseJobRunsToTheEnd) {
+  ScratchDir dir;
+  dir.write("in.txt", kInstructions);
+  dir.write("ped.txt", kPedigree);
+  dir.write("incl.txt", "C\nD\n");
+  dir.write("comp.txt", "A\nC\n");
+  const RunResult run = run_torvalen(dir, {"in.txt"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(dir.read("TVN_InbrCoef.txt"), kInbreedingFile);
+  EXPECT_EQ(dir.read("pop.txt"), kPopulationFile);
+  EXPECT_EQ(dir.read("mk.txt"), kIndividualFile);
+  const std::string log = dir.read("run.log");
+  std::vector<std::string> after_header = {
+      label_int(" Number of individuals with a record in the pedigree file: ", 4),
+      label_int(" Number of parents without a record in the pedigree file: ", 0),
+      pedigree_end(4),
+      "",
+      " Number of generations in the pedigree is 2",
+      "",
+      " Number of individuals in generation 1 is 2",
+      kGenerationEnd,
+      kReferenceCount,
+      label_int(" Number of individuals for which mean kinship is calculated: ", 2)};
+  after_header.insert(after_header.end(), kKinshipLines.begin(), kKinshipLines.end());
+  const std::string expected = records({kHeaderEnd}) + records(after_header);
+  ASSERT_GE(log.size(), expected.size());
+  EXPECT_EQ(log.substr(log.size() - expected.size()), expected) << log;
+}
+
+}  // namespace
+}  // namespace torvalen::testing
