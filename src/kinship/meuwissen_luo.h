@@ -13,7 +13,9 @@ namespace torvalen {
 // F(0) = -1.0, the value an unknown parent reads during the walk. PED holds
 // rows 0..N (row i = {sire, dam} in new numbering, 0 unknown, every known
 // parent numbered below i); F needs entries 0..N. Nothing is written anywhere
-// else.
+// else. Every coefficient is the one the ancestor-list walk gives, to the
+// last bit (MEUWISSENLUO_IN_MEM_LITERAL is that walk as first written); the
+// time per individual grows with its number of ancestors alone.
 void MEUWISSENLUO_IN_MEM(int32_t N, std::span<const Parents> PED, std::span<double> F);
 
 }  // namespace torvalen

@@ -1,0 +1,91 @@
+// The fast walk against the ancestor-list walk on generated herd books:
+// every coefficient must have the same bits.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "kinship/herdbook_model.h"
+#include "kinship/meuwissen_luo.h"
+#include "kinship/meuwissen_luo_literal.h"
+
+namespace torvalen {
+namespace {
+
+struct HerdBook {
+  std::string name;
+  herdbook::Options options;
+  int32_t min_depth;  // the longest line of descent must reach this
+  friend void PrintTo(const HerdBook& h, std::ostream* os) { *os << h.name; }
+};
+
+herdbook::Options options(int64_t animals, int32_t generations, int32_t sires, int32_t nucleus,
+                          double growth, double unknown, uint64_t seed) {
+  herdbook::Options o;
+  o.animals = animals;
+  o.generations = generations;
+  o.sires = sires;
+  o.nucleus = nucleus;
+  o.growth = growth;
+  o.unknown_share = unknown;
+  o.seed = seed;
+  return o;
+}
+
+std::vector<Parents> pedigree_of(const std::vector<herdbook::Animal>& animals) {
+  std::vector<Parents> ped(animals.size(), Parents{0, 0});
+  for (size_t i = 1; i < animals.size(); ++i) ped[i] = {animals[i].sire, animals[i].dam};
+  return ped;
+}
+
+int32_t longest_line(const std::vector<Parents>& ped) {
+  std::vector<int32_t> depth(ped.size(), 0);
+  int32_t longest = 0;
+  for (size_t i = 1; i < ped.size(); ++i) {
+    depth[i] = 1 + std::max(depth[static_cast<size_t>(ped[i][0])], depth[static_cast<size_t>(ped[i][1])]);
+    longest = std::max(longest, depth[i]);
+  }
+  return longest;
+}
+
+class FastWalk : public ::testing::TestWithParam<HerdBook> {};
+
+TEST_P(FastWalk, GivesTheListWalksCoefficientsBitForBit) {
+  const HerdBook& book = GetParam();
+  const std::vector<Parents> ped = pedigree_of(herdbook::generate(book.options));
+  const auto N = static_cast<int32_t>(ped.size() - 1);
+  ASSERT_GE(longest_line(ped), book.min_depth);
+
+  std::vector<double> literal(ped.size(), 99.0);
+  std::vector<double> fast(ped.size(), 99.0);
+  MEUWISSENLUO_IN_MEM_LITERAL(N, ped, literal);
+  MEUWISSENLUO_IN_MEM(N, ped, fast);
+
+  // Inbred individuals must be many, or the comparison proves little.
+  const auto inbred = std::count_if(literal.begin() + 1, literal.end(), [](double f) { return f > 0.0; });
+  EXPECT_GT(inbred, N / 8);
+  int mismatches = 0;
+  for (size_t i = 0; i < ped.size() && mismatches < 5; ++i) {
+    if (std::bit_cast<uint64_t>(fast[i]) != std::bit_cast<uint64_t>(literal[i])) {
+      ADD_FAILURE() << "individual " << i << ": " << fast[i] << " against " << literal[i];
+      ++mismatches;
+    }
+  }
+}
+
+// Sizes on both sides of 32768 individuals, where the marks gain a level.
+INSTANTIATE_TEST_SUITE_P(
+    HerdBooks, FastWalk,
+    ::testing::Values(
+        HerdBook{"ShallowManySires", options(30000, 6, 300, 300, 1.3, 0.02, 11), 6},
+        HerdBook{"TwentyGenerations", options(34000, 20, 200, 100, 1.1, 0.01, 12), 18},
+        HerdBook{"SeventyGenerationsFewSires", options(16000, 70, 140, 20, 1.0, 0.005, 13), 61},
+        HerdBook{"NoUnknownParents", options(12000, 12, 120, 60, 1.0, 0.0, 14), 12}),
+    [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace torvalen
