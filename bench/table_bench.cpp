@@ -2,8 +2,10 @@
 // million distinct 25-character animal IDs, with the table's memory.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,9 +66,7 @@ void report(benchmark::State& state, const torvalen::TABLECHAR_T& table) {
   const double operations = static_cast<double>(kAnimals);
   state.counters["time_per_op"] = benchmark::Counter(
       operations, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-  // Slot array (4 bytes a slot) and key store (KEYLEN bytes a slot).
-  const double bytes = static_cast<double>(table.GETSIZE()) * (4.0 + kIdLength);
-  state.counters["table_MiB"] = bytes / (1024.0 * 1024.0);
+  state.counters["table_MiB"] = static_cast<double>(table.memory_bytes()) / (1024.0 * 1024.0);
   state.counters["slots"] = table.GETSIZE();
 }
 
@@ -112,6 +112,21 @@ void BM_GetIndexPresent(benchmark::State& state) {
   report(state, table);
 }
 BENCHMARK(BM_GetIndexPresent)->Unit(benchmark::kMillisecond);
+
+// The IDs in a shuffled order, as parents turn up in a pedigree: every
+// lookup reads its slot and its key's text at random.
+void BM_GetIndexPresentRandomOrder(benchmark::State& state) {
+  const torvalen::TABLECHAR_T table = filled_table();
+  const auto& ids = animal_ids();
+  std::vector<uint32_t> order(ids.size());
+  for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::shuffle(order.begin(), order.end(), std::mt19937(42));
+  for (auto _ : state) {
+    for (const uint32_t i : order) benchmark::DoNotOptimize(table.GETINDEX(ids[i]));
+  }
+  report(state, table);
+}
+BENCHMARK(BM_GetIndexPresentRandomOrder)->Unit(benchmark::kMillisecond);
 
 void BM_GetIndexAbsent(benchmark::State& state) {
   const torvalen::TABLECHAR_T table = filled_table();

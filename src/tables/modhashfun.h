@@ -3,6 +3,7 @@
 // power-of-two table size.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -50,6 +51,65 @@ inline size_t length_without_trailing_blanks(std::string_view text) {
   }
   while (n > 0 && text[n - 1] == ' ') --n;
   return n;
+}
+
+// A text without its trailing blanks as HASHCHAR takes it: ceiling(n / 4)
+// words read in place, four characters each with the first in the lowest
+// byte, the last word completed with blanks. Worked out once per key, it
+// serves every probe's hash.
+class TextWords {
+ public:
+  // `text` must hold no trailing blanks.
+  explicit TextWords(std::string_view text)
+      : text_(reinterpret_cast<const unsigned char*>(text.data())),
+        count_(static_cast<uint32_t>((text.size() + 3) / 4)) {
+    const unsigned char* tail = text_ + 4 * (text.size() / 4);
+    switch (text.size() % 4) {
+      case 3: last_ = 0x20000000u | (uint32_t{tail[2]} << 16) | (uint32_t{tail[1]} << 8) | tail[0]; break;
+      case 2: last_ = 0x20200000u | (uint32_t{tail[1]} << 8) | tail[0]; break;
+      case 1: last_ = 0x20202000u | tail[0]; break;
+      default: last_ = count_ > 0 ? word(count_ - 1) : 0u; break;
+    }
+  }
+  uint32_t count() const { return count_; }
+  // Word i (0-based) below the last one.
+  uint32_t word(uint32_t i) const {
+    uint32_t w;
+    std::memcpy(&w, text_ + 4 * static_cast<size_t>(i), 4);
+    if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap32(w);
+    return w;
+  }
+  uint32_t last() const { return last_; }
+
+ private:
+  const unsigned char* text_;
+  uint32_t count_;
+  uint32_t last_ = 0;
+};
+
+// HASHCHAR of the text `words` describes, with start value `initval`; inline
+// for the tables, which hash a key again at every probe.
+inline uint32_t hash_text(const TextWords& words, uint32_t initval) {
+  const uint32_t n = words.count();
+  uint32_t A = 4u * n + initval;
+  uint32_t B = A;
+  uint32_t C = A;
+  uint32_t i = 0;
+  while (n - i > 3) {
+    A += words.word(i);
+    B += words.word(i + 1);
+    C += words.word(i + 2);
+    MIX(A, B, C);
+    i += 3;
+  }
+  switch (n - i) {
+    case 3: A += words.word(i); B += words.word(i + 1); C += words.last(); break;
+    case 2: A += words.word(i); B += words.last(); break;
+    case 1: A += words.last(); break;
+    default: break;
+  }
+  FINAL(A, B, C);
+  return C;
 }
 
 // Hash of a vector of 32-bit words (any length, 0 included).

@@ -7,12 +7,15 @@
 
 namespace torvalen {
 
-TABLEABSTRAT_T::TABLEABSTRAT_T(int32_t capacity) {
+int32_t TABLEABSTRAT_T::size_for_capacity(int32_t capacity) {
   // Above 2^30 the rounding gives no size a 32-bit slot count can hold.
   if (capacity > 1073741824) {
     fatal_stop(fatal::kNoMemory, "table capacity above 1073741824 slots", {});
   }
-  SIZE = ROUNDINGUPPOWER2(capacity);
+  return ROUNDINGUPPOWER2(capacity);
+}
+
+TABLEABSTRAT_T::TABLEABSTRAT_T(int32_t capacity) : SIZE(size_for_capacity(capacity)) {
   try {
     ID.assign(static_cast<size_t>(SIZE), 0);
   } catch (const std::bad_alloc&) {

@@ -40,8 +40,8 @@ class TABLEABSTRAT_T {
   // Writes every key with its index to the named file, in index order.
   virtual void WRITETABLE(std::string_view file_name) const = 0;
 
-  // The slot array: slot p (1..SIZE) at [p - 1].
-  const std::vector<int32_t>& slots() const { return ID; }
+  // A copy of the slot array: slot p (1..SIZE) at [p - 1].
+  virtual std::vector<int32_t> slots() const { return ID; }
 
  protected:
   // A table holds no arrays until a kind's constructor gives it its slots.
@@ -49,6 +49,10 @@ class TABLEABSTRAT_T {
   // Builds SIZE = ROUNDINGUPPOWER2(capacity) empty slots; a capacity above
   // 2^30 has no usable size and stops the run.
   explicit TABLEABSTRAT_T(int32_t capacity);
+  // For a kind that keeps the slot array in a form of its own: sets SIZE as
+  // above and leaves ID empty.
+  struct OwnSlotArray {};
+  TABLEABSTRAT_T(int32_t capacity, OwnSlotArray) : SIZE(size_for_capacity(capacity)) {}
   TABLEABSTRAT_T(const TABLEABSTRAT_T&) = default;
   TABLEABSTRAT_T& operator=(const TABLEABSTRAT_T&) = default;
   // A moved-from table is left as declared: no keys, no slots.
@@ -121,6 +125,9 @@ class TABLEABSTRAT_T {
   }
   // The capacity a table grows to: 1.5 x SIZE in single precision, cut.
   int32_t grown_capacity() const { return static_cast<int32_t>(static_cast<float>(SIZE) * 1.5f); }
+
+  // ROUNDINGUPPOWER2(capacity); a capacity above 2^30 stops the run.
+  static int32_t size_for_capacity(int32_t capacity);
 
   [[noreturn]] static void stop_too_many_collisions();
   // Allocation failures of the arrays end the run as every other one does.

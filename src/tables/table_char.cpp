@@ -9,10 +9,44 @@
 
 namespace torvalen {
 
+// A key made ready for its probes: cut, its words worked out once, with the
+// hash of its first probe, which is also the fingerprint its slot keeps.
+class TABLECHAR_T::Probe {
+ public:
+  explicit Probe(std::string_view cut_key)
+      : text_(cut_key), words_(cut_key), first_(hash_text(words_, kHashInitval)) {}
+  // The same when the first hash is known already.
+  Probe(std::string_view cut_key, uint32_t first)
+      : text_(cut_key), words_(cut_key), first_(first) {}
+  // HASHCHAR of the key with start value `initval`.
+  uint32_t hash(uint32_t initval) const { return hash_text(words_, initval); }
+  // The hash of probe 1 (the default start value).
+  uint32_t first() const { return first_; }
+  std::string_view text() const { return text_; }
+
+ private:
+  std::string_view text_;
+  TextWords words_;
+  uint32_t first_;
+};
+
+namespace {
+
+// A slot word: the ID entry below, the fingerprint above.
+uint64_t slot_word(int32_t index, uint32_t fingerprint) {
+  return static_cast<uint32_t>(index) | (uint64_t{fingerprint} << 32);
+}
+int32_t index_of(uint64_t word) { return static_cast<int32_t>(static_cast<uint32_t>(word)); }
+uint32_t fingerprint_of(uint64_t word) { return static_cast<uint32_t>(word >> 32); }
+
+}  // namespace
+
 TABLECHAR_T::TABLECHAR_T(int32_t keylen, std::optional<int32_t> capacity)
-    : TABLEABSTRAT_T(capacity.value_or(kDefaultCapacity)), KEYLEN(std::max(keylen, 0)) {
+    : TABLEABSTRAT_T(capacity.value_or(kDefaultCapacity), OwnSlotArray{}),
+      KEYLEN(std::max(keylen, 0)),
+      STORED(KEYLEN) {
   try {
-    STORED.assign(static_cast<size_t>(KEYLEN) * static_cast<size_t>(SIZE), ' ');
+    SLOTWORDS.assign(static_cast<size_t>(SIZE), 0);
     blanks_.assign(static_cast<size_t>(KEYLEN), ' ');
   } catch (const std::bad_alloc&) {
     stop_no_memory();
@@ -23,12 +57,14 @@ TABLECHAR_T::TABLECHAR_T(TABLECHAR_T&& other) noexcept
     : TABLEABSTRAT_T(std::move(other)),
       KEYLEN(std::exchange(other.KEYLEN, 0)),
       STORED(std::exchange(other.STORED, {})),
+      SLOTWORDS(std::exchange(other.SLOTWORDS, {})),
       blanks_(std::exchange(other.blanks_, {})) {}
 
 TABLECHAR_T& TABLECHAR_T::operator=(TABLECHAR_T&& other) noexcept {
   TABLEABSTRAT_T::operator=(std::move(other));
   KEYLEN = std::exchange(other.KEYLEN, 0);
   STORED = std::exchange(other.STORED, {});
+  SLOTWORDS = std::exchange(other.SLOTWORDS, {});
   blanks_ = std::exchange(other.blanks_, {});
   return *this;
 }
@@ -38,69 +74,152 @@ void TABLECHAR_T::DESTROY() {
   STORED = {};
 }
 
+void TABLECHAR_T::DESTROY_TABLEABSTRACT_T() {
+  TABLEABSTRAT_T::DESTROY_TABLEABSTRACT_T();
+  SLOTWORDS = {};
+}
+
 std::string_view TABLECHAR_T::cut(std::string_view key) const {
   const std::string_view within = key.substr(0, std::min(key.size(), static_cast<size_t>(KEYLEN)));
   return within.substr(0, length_without_trailing_blanks(within));
 }
 
-size_t TABLECHAR_T::offset(int32_t index) const {
-  return static_cast<size_t>(index - 1) * static_cast<size_t>(KEYLEN);
+bool TABLECHAR_T::stored_equals(int32_t index, const Probe& key) const {
+  const char* entry = STORED.entry(index);
+  const std::string_view text = key.text();
+  if (!text.empty() && std::memcmp(entry, text.data(), text.size()) != 0) return false;
+  const size_t rest = static_cast<size_t>(KEYLEN) - text.size();
+  return rest == 0 || std::memcmp(entry + text.size(), blanks_.data(), rest) == 0;
 }
 
-bool TABLECHAR_T::stored_equals(int32_t index, std::string_view key) const {
-  const char* entry = STORED.data() + offset(index);
-  if (!key.empty() && std::memcmp(entry, key.data(), key.size()) != 0) return false;
-  for (size_t c = key.size(); c < static_cast<size_t>(KEYLEN); ++c) {
-    if (entry[c] != ' ') return false;
+// The probe sequence as every kind walks it: probe i hashes the key with i
+// plus the slot of the probe before (305419895 before the first), at most
+// min(SIZE, 5000) - 1 probes. Probe 1 starts from the default start value,
+// so its hash is the one the key already carries.
+template <bool kMatch>
+TABLEABSTRAT_T::ProbeEnd TABLECHAR_T::probe_series(const Probe& key) const {
+  const int32_t probes = std::min(SIZE, 5000) - 1;
+  const uint32_t mask = static_cast<uint32_t>(SIZE) - 1u;
+  const uint64_t* words = SLOTWORDS.data();
+  uint32_t position = static_cast<uint32_t>(kProbeStart);
+  for (int32_t i = 1; i <= probes; ++i) {
+    const uint32_t h = i == 1 ? key.first() : key.hash(static_cast<uint32_t>(i) + position);
+    position = (h & mask) + 1u;
+    const uint64_t word = words[position - 1];
+    if (word == 0) return {static_cast<int32_t>(position), true};
+    if constexpr (kMatch) {
+      if (fingerprint_of(word) == key.first() && stored_equals(index_of(word), key)) {
+        return {static_cast<int32_t>(position), false};
+      }
+    }
   }
-  return true;
-}
-
-void TABLECHAR_T::store(int32_t index, std::string_view key) {
-  // The entry is blank from construction; only the key's characters change.
-  if (!key.empty()) std::memcpy(STORED.data() + offset(index), key.data(), key.size());
+  return {0, false};
 }
 
 void TABLECHAR_T::ADD(std::string_view key, int32_t* index, bool* is_new) {
-  std::string_view k = cut(key);
-  // A key read from this table's own store would not survive growth.
-  std::string own_copy;
-  if (!k.empty() && lies_in(k.data(), STORED)) {
-    own_copy.assign(k);
-    k = own_copy;
+  // STORED never moves a key, so a key read from it stays valid through
+  // growth and through the store of a new entry.
+  const Probe probe(cut(key));
+  if (load_exceeded()) INCREASE_SIZE();
+  for (int series = 1; series <= 2; ++series) {
+    const ProbeEnd end = probe_series<true>(probe);
+    if (end.slot != 0) {
+      uint64_t& word = SLOTWORDS[static_cast<size_t>(end.slot) - 1];
+      if (end.empty) {
+        ++FILLED;
+        word = slot_word(FILLED, probe.first());
+        STORED.append(probe.text());
+      }
+      if (index != nullptr) *index = index_of(word);
+      if (is_new != nullptr) *is_new = end.empty;
+      return;
+    }
+    if (series == 1) INCREASE_SIZE();
   }
-  add_key([k](int32_t initval) { return HASHCHAR(k, initval); },
-          [this, k](int32_t stored) { return stored_equals(stored, k); },
-          [this, k](int32_t i) { store(i, k); },
-          [this] { INCREASE_SIZE(); }, index, is_new);
+  stop_too_many_collisions();
 }
 
-void TABLECHAR_T::add_new(std::string_view key) {
-  add_key([key](int32_t initval) { return HASHCHAR(key, initval); },
-          [](int32_t) { return false; },
-          [this, key](int32_t i) { store(i, key); },
-          [this] { INCREASE_SIZE(); }, nullptr, nullptr);
+std::string_view TABLECHAR_T::stored_key(int32_t index) const {
+  return cut(std::string_view(STORED.entry(index), static_cast<size_t>(KEYLEN)));
 }
 
+void TABLECHAR_T::add_stored(int32_t index, uint32_t first) {
+  const Probe probe(stored_key(index), first);
+  if (load_exceeded()) INCREASE_SIZE();
+  for (int series = 1; series <= 2; ++series) {
+    const ProbeEnd end = probe_series<false>(probe);
+    if (end.slot != 0) {
+      ++FILLED;
+      SLOTWORDS[static_cast<size_t>(end.slot) - 1] = slot_word(FILLED, probe.first());
+      return;
+    }
+    if (series == 1) INCREASE_SIZE();
+  }
+  stop_too_many_collisions();
+}
+
+// The table grows as if rebuilt from scratch: a table of the grown size
+// receives the keys 1..FILLED in index order by ordinary ADDs (which may
+// grow it again), so every key lands where that rebuild puts it. The keys
+// stay where they are; only the slot words are made anew. The first slot
+// of a key some keys ahead is asked for early, so that the random reads of
+// the new words overlap instead of waiting one after the other.
 void TABLECHAR_T::INCREASE_SIZE() {
-  TABLECHAR_T grown(KEYLEN, grown_capacity());
+  const int32_t size = size_for_capacity(grown_capacity());
+  decltype(SLOTWORDS) grown;
+  try {
+    grown.assign(static_cast<size_t>(size), 0);
+  } catch (const std::bad_alloc&) {
+    stop_no_memory();
+  }
   const int32_t filled = FILLED;
-  for (int32_t i = 1; i <= filled; ++i) grown.add_new(cut(GET(i)));
-  *this = std::move(grown);
+  SLOTWORDS = std::move(grown);
+  SIZE = size;
+  FILLED = 0;
+
+  constexpr int32_t kAhead = 16;
+  uint32_t firsts[kAhead];
+  const auto look_ahead = [this, &firsts](int32_t index) {
+    const uint32_t first = hash_text(TextWords(stored_key(index)), kHashInitval);
+    firsts[index % kAhead] = first;
+    if (SIZE >= 2) {
+      __builtin_prefetch(SLOTWORDS.data() + (first & (static_cast<uint32_t>(SIZE) - 1u)), 1);
+    }
+  };
+  for (int32_t i = 1; i <= std::min(filled, kAhead); ++i) look_ahead(i);
+  for (int32_t i = 1; i <= filled; ++i) {
+    const uint32_t first = firsts[i % kAhead];
+    if (i + kAhead <= filled) look_ahead(i + kAhead);
+    add_stored(i, first);
+  }
+}
+
+void TABLECHAR_T::prefetch(std::string_view key) const {
+  if (SIZE < 2) return;
+  const uint32_t h = static_cast<uint32_t>(HASHCHAR(cut(key)));
+  __builtin_prefetch(SLOTWORDS.data() + (h & (static_cast<uint32_t>(SIZE) - 1u)));
 }
 
 std::string_view TABLECHAR_T::GET(int32_t index) const {
   if (index < 1 || index > FILLED) return blanks_;
-  return std::string_view(STORED.data() + offset(index), static_cast<size_t>(KEYLEN));
+  return std::string_view(STORED.entry(index), static_cast<size_t>(KEYLEN));
 }
 
 int32_t TABLECHAR_T::GETINDEX(std::string_view key) const {
-  const std::string_view k = cut(key);
-  const ProbeEnd end = probe_series([k](int32_t initval) { return HASHCHAR(k, initval); },
-                                    [this, k](int32_t stored) { return stored_equals(stored, k); });
+  const ProbeEnd end = probe_series<true>(Probe(cut(key)));
   if (end.slot == 0) return -1;
   if (end.empty) return -2;
-  return ID[static_cast<size_t>(end.slot) - 1];
+  return index_of(SLOTWORDS[static_cast<size_t>(end.slot) - 1]);
+}
+
+std::vector<int32_t> TABLECHAR_T::slots() const {
+  std::vector<int32_t> ID(SLOTWORDS.size());
+  for (size_t p = 0; p < SLOTWORDS.size(); ++p) ID[p] = index_of(SLOTWORDS[p]);
+  return ID;
+}
+
+size_t TABLECHAR_T::memory_bytes() const {
+  return SLOTWORDS.capacity() * sizeof(uint64_t) + STORED.memory_bytes() + blanks_.capacity();
 }
 
 void TABLECHAR_T::ADD(const TableKey& key, int32_t* index, bool* is_new) {

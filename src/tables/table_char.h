@@ -8,14 +8,20 @@
 #include <string_view>
 #include <vector>
 
+#include "tables/huge_page_allocator.h"
 #include "tables/table_abstract.h"
+#include "tables/text_key_store.h"
 
 namespace torvalen {
 
 // Text keys compared with trailing blanks ignored. A key longer than KEYLEN
 // is cut to KEYLEN before it is hashed or compared, so it is found again.
-// STORED holds SIZE entries of KEYLEN characters back to back; entry i (from
-// 1) is the key with index i, blank-filled, and unused entries are blank.
+// STORED holds the keys in index order, KEYLEN characters each, blank-filled.
+// The slot array ID is kept as one 64-bit word per slot: the slot's ID entry
+// (0 or an index) in the low half and, for an occupied slot, the key's hash
+// with the default start value above it. A probe that meets another key
+// then almost never reads that key's text, and growth rebuilds the words
+// from STORED without moving a key.
 class TABLECHAR_T final : public TABLEABSTRAT_T {
  public:
   // Declared, not constructed: no keys, no slots.
@@ -30,11 +36,14 @@ class TABLECHAR_T final : public TABLEABSTRAT_T {
   ~TABLECHAR_T() override = default;
 
   void DESTROY() override;
+  // FILLED = 0, SIZE = 0, the slot words released.
+  void DESTROY_TABLEABSTRACT_T() override;
 
   // Finds or inserts `key`. May grow the table; indices never change.
   void ADD(std::string_view key, int32_t* index = nullptr, bool* is_new = nullptr);
   // The KEYLEN characters stored under `index`, trailing blanks included;
-  // blanks for an index outside 1..FILLED. Valid until the next ADD.
+  // blanks for an index outside 1..FILLED. The characters of a stored key
+  // never move, so the view stays valid while the table lives.
   std::string_view GET(int32_t index) const;
   // The key's index; -2 when the search meets an empty slot, -1 when every
   // probe meets another key or the table has fewer than 2 slots.
@@ -45,24 +54,41 @@ class TABLECHAR_T final : public TABLEABSTRAT_T {
   void GET(int32_t index, TableKey& key) const override;
   int32_t GETINDEX(const TableKey& key) const override;
 
+  std::vector<int32_t> slots() const override;
+
+  // Asks the memory system for the slot of `key`'s first probe, so that an
+  // ADD or GETINDEX of it a little later finds the slot at hand. Changes
+  // nothing; a caller that walks many keys calls it a few keys ahead.
+  void prefetch(std::string_view key) const;
+
   int32_t keylen() const { return KEYLEN; }
+  // Bytes the table's arrays hold.
+  size_t memory_bytes() const;
 
  private:
+  class Probe;
+  // Where one series of probes ended (as ProbeEnd). With `kMatch` false the
+  // key is known to differ from every stored one and only the empty slot
+  // is looked for.
+  template <bool kMatch>
+  ProbeEnd probe_series(const Probe& key) const;
   // The key as it is stored and hashed: cut to KEYLEN, trailing blanks off.
   std::string_view cut(std::string_view key) const;
-  // Where STORED entry `index` (1..SIZE) begins.
-  size_t offset(int32_t index) const;
   // Whether STORED entry `index` equals the cut key `key`.
-  bool stored_equals(int32_t index, std::string_view key) const;
-  // Writes the cut key `key` as STORED entry `index`.
-  void store(int32_t index, std::string_view key);
-  // Rebuilds the table at 1.5 times its size, every key under its index.
+  bool stored_equals(int32_t index, const Probe& key) const;
+  // Rebuilds the slot words at 1.5 times the size, every key under its
+  // index, STORED untouched.
   void INCREASE_SIZE();
-  // ADD of a key known to differ from every stored one (growth).
-  void add_new(std::string_view key);
+  // ADD of STORED entry `index`, whose first hash is `first`, to the table
+  // being rebuilt, where FILLED keys are placed so far and the entry
+  // differs from all of them.
+  void add_stored(int32_t index, uint32_t first);
+  // The cut key of STORED entry `index`.
+  std::string_view stored_key(int32_t index) const;
 
   int32_t KEYLEN = 0;
-  std::vector<char> STORED;
+  TextKeyStore STORED;
+  std::vector<uint64_t, HugePageAllocator<uint64_t>> SLOTWORDS;
   std::string blanks_;  // KEYLEN blanks, the key of an index out of range
 };
 
