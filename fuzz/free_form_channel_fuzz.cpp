@@ -65,7 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     while ((status = read_free_form(channel, items.items())) == kReadOk) {
       if (++reads > records + 1) finding("a successful read used no record");
     }
-    if (status != kReadEnd && status != fatal::kSyntaxError && status != fatal::kConversionError) {
+    if (status != kReadEnd && status != kReadCutShort && status != fatal::kSyntaxError &&
+        status != fatal::kConversionError) {
       finding("read status " + std::to_string(status));
     }
   } catch (const FatalStop& stop) {

@@ -3,7 +3,8 @@
 // the items (read_items.h), the rest is the text, taken as one record. The
 // read may only end normally or stop with 24, 59 or 64; and a channel
 // holding the same record as its only line must give the same values and
-// the matching status (end of file for 24, the error number otherwise).
+// the matching status (an end of the file for 24, the error number
+// otherwise).
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -42,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   InputChannel channel(unit::kInput, "record.txt");
   ReadItems from_channel(kinds);
   const int status = read_free_form(channel, from_channel.items());
-  const int as_stop = status == kReadOk ? 0 : status == kReadEnd ? fatal::kEndOfFile : status;
+  const int as_stop =
+      status == kReadOk ? 0 : status == kReadEnd || status == kReadCutShort ? fatal::kEndOfFile : status;
   if (as_stop != stop) {
     finding("text read stopped with " + std::to_string(stop) + ", channel read gave " +
             std::to_string(status));

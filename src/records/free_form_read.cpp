@@ -161,14 +161,18 @@ int read_values(Records& source, std::span<const ReadItem> items) {
   // come; a comma seen while this is false gives a null value.
   bool after_value = false;
 
+  // Something other than blanks was met: an end of the file from here on
+  // cuts the read short.
+  bool begun = false;
   while (item < items.size()) {
     // Blanks, and the ends of records, between values.
     for (;;) {
       while (pos < record.size() && is_blank(record[pos])) ++pos;
       if (pos < record.size()) break;
-      if (!source.next(record)) return kReadEnd;
+      if (!source.next(record)) return begun ? kReadCutShort : kReadEnd;
       pos = 0;
     }
+    begun = true;
     char c = record[pos];
     if (c == ',') {
       ++pos;
@@ -209,7 +213,7 @@ int read_values(Records& source, std::span<const ReadItem> items) {
         size_t close = record.find(quote, pos);
         if (close == std::string_view::npos) {
           quoted_value.append(record.substr(pos));
-          if (!source.next(record)) return kReadEnd;
+          if (!source.next(record)) return kReadCutShort;
           pos = 0;
           continue;
         }
@@ -252,7 +256,7 @@ void read_free_form(std::string_view text, std::span<const ReadItem> items, Fata
   TextRecord source{text};
   int status = read_values(source, items);
   if (status == kReadOk) return;
-  fatal_stop(status == kReadEnd ? fatal::kEndOfFile : status, place);
+  fatal_stop(status == kReadEnd || status == kReadCutShort ? fatal::kEndOfFile : status, place);
 }
 
 int read_whole_line(InputChannel& channel, std::string& target) {

@@ -33,10 +33,16 @@ class ReadItem {
 };
 
 // Status of a read with a status: 0 when every item got a value or a slash
-// ended the read, kReadEnd when the file ended first, otherwise the error
+// ended the read, kReadEnd when the file ended before the read met a value
+// (only blanks and ends of records were left), otherwise the error
 // number (59 malformed value, 64 number out of range).
 inline constexpr int kReadOk = 0;
 inline constexpr int kReadEnd = -1;
+// The file ended after the read had begun to take values (a record with
+// too few of them, or a quoted value left open): the values taken are kept,
+// but the record is incomplete, so callers report it as a read that failed
+// instead of a quiet end of the file.
+inline constexpr int kReadCutShort = -2;
 
 // Free-form read of `items` from the channel's next records.
 int read_free_form(InputChannel& channel, std::span<const ReadItem> items);

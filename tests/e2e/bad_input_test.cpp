@@ -223,6 +223,19 @@ std::vector<BadInput> bad_inputs() {
        " Read error ends reading of the file. Check ped.txt at line " + right("3", 12), {},
        {{"mk.txt", records({mk_record("A", "0.2500", 4, 0, "0.0")})}}},
 
+      // ---- the end of the file cutting a record short is no quiet end
+      {"UnclosedQuoteInPedigree",
+       {{"ped.txt", "A 0 0\nB 0 0\nC A B\n'D A B\nE A B\n"},
+        {"incl.txt", "A\nC\n"},
+        {"comp.txt", "A\n"}},
+       0, {}, Where::kLog,
+       " Read error ends reading of the file. Check ped.txt at line " + right("5", 12), {},
+       {{"mk.txt", records({mk_record("A", "0.3750", 4, 0, "0.0")})}}},
+      {"ShortLastPedigreeRecord", {{"ped.txt", std::string(kPedigree) + "E C\n"}}, 0, {},
+       Where::kConsole,
+       " Read error ends reading of the file. Check ped.txt at line " + right("5", 12), {},
+       {{"pop.txt", kPopulationFile}, {"mk.txt", kIndividualFile}}},
+
       // ---- IDs of a thousand characters are cut to 25, which may merge two
       {"ThousandCharacterIds",
        {{"ped.txt", "A 0 0\n" + kLongId1 + " 0 0\n" + kLongId2 + " 0 0\nB " + kLongId1 + " 0\n"},
