@@ -9,6 +9,8 @@
 #include "records/free_form_line.h"
 #include "records/free_form_read.h"
 #include "run/file_name.h"
+#include "tables/modhashfun.h"
+#include "run/read_ahead.h"
 #include "run/read_error_warning.h"
 
 namespace torvalen {
@@ -16,6 +18,8 @@ namespace torvalen {
 namespace {
 
 constexpr int32_t kIdLength = 25;
+// Records read ahead of their use in the individuals and parents passes.
+constexpr size_t kReadAheadDepth = 16;
 // Characters of the first record whose fields are counted.
 constexpr size_t kFieldCountLength = 1000;
 
@@ -102,9 +106,12 @@ int32_t GETNUMBERFIELDSINRECORD(InputChannel& channel) {
 }
 
 bool REALPARENT(const Settings& settings, std::string_view ANIMAL) {
-  if (settings.UNKNOWNMODE == 1) {
-    return trim_right(ANIMAL) != trim_right(settings.UNKNOWNCODE);
-  }
+  // Called for two parents of every record: trailing blanks are cut the
+  // fast way.
+  const auto trimmed = [](std::string_view text) {
+    return text.substr(0, length_without_trailing_blanks(text));
+  };
+  if (settings.UNKNOWNMODE == 1) return trimmed(ANIMAL) != trimmed(settings.UNKNOWNCODE);
   const int32_t position = settings.MARKERPOS;
   if (position < 1 || position > kIdLength) return true;  // names no character
   const char marker = settings.MARKER.empty() ? ' ' : settings.MARKER[0];
@@ -116,7 +123,7 @@ bool REALPARENT(const Settings& settings, std::string_view ANIMAL) {
     const size_t first = ANIMAL.find_first_not_of(' ');
     index = (first == std::string_view::npos ? length : static_cast<int32_t>(first)) + position - 1;
   } else {
-    index = static_cast<int32_t>(trim_right(ANIMAL).size()) - position;
+    index = static_cast<int32_t>(trimmed(ANIMAL).size()) - position;
   }
   const char found = (index >= 0 && index < length) ? ANIMAL[static_cast<size_t>(index)] : ' ';
   return found != marker;
@@ -136,21 +143,20 @@ void read_pedigree(const Settings& settings, Pedigree& pedigree, OutputChannel& 
 
   const int32_t NFIELDS = GETNUMBERFIELDSINRECORD(channel);
   check_field_numbers(settings, NFIELDS, channel);
-
-  // One buffer for all passes: a null value keeps what the read before
-  // left within a pass.
-  std::vector<std::string> PEDIGREERECORD(static_cast<size_t>(NFIELDS),
-                                          std::string(kIdLength, ' '));
-  const std::vector<ReadItem> items(PEDIGREERECORD.begin(), PEDIGREERECORD.end());
-  const std::string& animal = PEDIGREERECORD[static_cast<size_t>(settings.IFIELDANIM) - 1];
-  const std::string* parent[2] = {&PEDIGREERECORD[static_cast<size_t>(settings.IFIELDSIRE) - 1],
-                                  &PEDIGREERECORD[static_cast<size_t>(settings.IFIELDDAM) - 1]};
+  const auto field = [](int32_t number) { return static_cast<size_t>(number) - 1; };
+  const size_t animal = field(settings.IFIELDANIM);
+  const size_t parent_field[2] = {field(settings.IFIELDSIRE), field(settings.IFIELDDAM)};
 
   // Counting pass. A read error ends all three passes at the same record;
   // it is reported once, here.
   int32_t count = 0;
-  const int status = read_pass(channel, PEDIGREERECORD, items, [&count](int32_t) { ++count; });
-  if (status != kReadEnd) warn_read_error(channel, log);
+  {
+    std::vector<std::string> PEDIGREERECORD(static_cast<size_t>(NFIELDS),
+                                            std::string(kIdLength, ' '));
+    const std::vector<ReadItem> items(PEDIGREERECORD.begin(), PEDIGREERECORD.end());
+    const int status = read_pass(channel, PEDIGREERECORD, items, [&count](int32_t) { ++count; });
+    if (status != kReadEnd) warn_read_error(channel, log);
+  }
   pedigree.NREC = count;
   write_free_form(log, {" Number of individuals with a record in the pedigree file: ", pedigree.NREC});
 
@@ -158,33 +164,65 @@ void read_pedigree(const Settings& settings, Pedigree& pedigree, OutputChannel& 
   pedigree.PED.assign(static_cast<size_t>(pedigree.CAP) + 1, Parents{0, 0});
   pedigree.IPED.assign(static_cast<size_t>(pedigree.CAP) + 1, Parents{0, 0});
 
-  write_free_form(console, {" Reading & storing individuals from pedigree ..."});
+  // The individuals and parents passes read some records ahead and start the
+  // table lookups of their IDs early: the lookups of one million IDs wait on
+  // memory, and so they wait side by side instead of one after the other.
   TABLECHAR_T& table = pedigree.IDTABLE;
+  struct Keys {
+    TABLECHAR_T::PreparedKey id[3];  // individual, sire, dam
+    bool real[2] = {false, false};   // REALPARENT of sire and dam
+  };
+  ReadAhead<Keys> records(channel, static_cast<size_t>(NFIELDS), kIdLength, kReadAheadDepth);
+
+  write_free_form(console, {" Reading & storing individuals from pedigree ..."});
   int32_t ISEQCODE = 0;
   bool ISNEW = false;
   // The old number of each record's individual, kept for the parents pass,
   // which reads the same records: its lookup of the individual would give
   // the same number again.
   std::vector<int32_t> individual_of_record(static_cast<size_t>(count) + 1, 0);
-  read_pass(channel, PEDIGREERECORD, items, [&](int32_t record_number) {
-    table.ADD(animal, &ISEQCODE, &ISNEW);
+  records.start();
+  while (const auto* record = records.next(
+             [&](auto& r) {
+               r.extra.id[0] = table.prepare(r.fields[animal]);
+               table.prefetch_slot(r.extra.id[0]);
+             },
+             [&](auto& r) { table.prefetch_stored(r.extra.id[0]); })) {
+    const int32_t record_number = record->number;
+    table.ADD(record->extra.id[0], &ISEQCODE, &ISNEW);
     if (record_number <= count) individual_of_record[static_cast<size_t>(record_number)] = ISEQCODE;
     if (!ISNEW) {
-      write_free_form(log, {" Duplicate ID in pedigree file. Check ", trim_right(animal),
+      write_free_form(log, {" Duplicate ID in pedigree file. Check ", trim_right(record->fields[animal]),
                             " in record ", record_number});
       --pedigree.NREC;
     }
-  });
+  }
 
   write_free_form(console, {" Reading & storing parents from pedigree ..."});
   pedigree.NPARENTNOREC = 0;
   static constexpr std::string_view kMissingParent[2] = {" Sire ID not in pedigree file. Check ",
                                                          " Dam ID not in pedigree file. Check "};
-  read_pass(channel, PEDIGREERECORD, items, [&](int32_t record_number) {
+  records.start();
+  while (const auto* record = records.next(
+             [&](auto& r) {
+               for (int k = 0; k < 2; ++k) {
+                 const std::string& id = r.fields[parent_field[k]];
+                 r.extra.real[k] = REALPARENT(settings, id);
+                 if (!r.extra.real[k]) continue;
+                 r.extra.id[k + 1] = table.prepare(id);
+                 table.prefetch_slot(r.extra.id[k + 1]);
+               }
+             },
+             [&](auto& r) {
+               for (int k = 0; k < 2; ++k) {
+                 if (r.extra.real[k]) table.prefetch_stored(r.extra.id[k + 1]);
+               }
+             })) {
+    const int32_t record_number = record->number;
     if (record_number <= count) {
       ISEQCODE = individual_of_record[static_cast<size_t>(record_number)];
     } else {
-      table.ADD(animal, &ISEQCODE, &ISNEW);
+      table.ADD(record->fields[animal], &ISEQCODE, &ISNEW);
     }
     // Every individual with a record is within the rows the count gave;
     // the guards keep a file changed between passes from writing beyond.
@@ -192,17 +230,17 @@ void read_pedigree(const Settings& settings, Pedigree& pedigree, OutputChannel& 
       pedigree.PED.resize(static_cast<size_t>(ISEQCODE) + 1, Parents{0, 0});
     }
     for (int k = 0; k < 2; ++k) {  // the sire completely before the dam
-      const std::string& id = *parent[k];
-      if (!REALPARENT(settings, id)) continue;
+      if (!record->extra.real[k]) continue;
       int32_t index = 0;
-      table.ADD(id, &index, &ISNEW);
+      table.ADD(record->extra.id[k + 1], &index, &ISNEW);
       if (ISNEW) {
-        write_free_form(log, {kMissingParent[k], trim_right(id), " in record ", record_number});
+        write_free_form(log, {kMissingParent[k], trim_right(record->fields[parent_field[k]]),
+                              " in record ", record_number});
         ++pedigree.NPARENTNOREC;
       }
       pedigree.PED[static_cast<size_t>(ISEQCODE)][static_cast<size_t>(k)] = index;
     }
-  });
+  }
 
   pedigree.N = pedigree.NREC + pedigree.NPARENTNOREC;
   // Parents without a record may outnumber the spare rows of CAP; every

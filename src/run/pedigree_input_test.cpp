@@ -349,6 +349,39 @@ TEST(PedigreeInput, ReadErrorEndsEveryPassAndIsReportedOnce) {
   EXPECT_EQ(result.pedigree.IDTABLE.GETFILLED(), 2);
 }
 
+// The passes read records ahead of their use; a null value still repeats
+// the value of the read just before it, over many more records than are
+// read ahead at a time, and the last record's duplicate still overwrites.
+TEST(PedigreeInput, NullValuesRepeatThroughALongFile) {
+  std::string file = "S 0 0\nD 0 0\n";
+  std::vector<Parents> expected(44, Parents{0, 0});  // rows 0..43
+  int32_t sire = 0;
+  for (int32_t i = 1; i <= 40; ++i) {
+    const std::string id = "A" + std::to_string(i);
+    if (i % 7 == 1) {
+      file += id + " S D\n";
+      sire = 1;
+    } else if (i % 7 == 4) {
+      file += id + " D D\n";
+      sire = 2;
+    } else {
+      file += id + ",,D\n";  // the sire of the record before
+    }
+    expected[static_cast<size_t>(i) + 2] = {sire, 2};
+  }
+  file += "A5 P9 0\n";  // record 43: P9 gets old number 43, the dam stays D
+  expected[7] = {43, 2};
+
+  TempFolder folder;
+  const ReadResult result = read(folder, pedigree_settings(folder.write("ped.txt", file)));
+  EXPECT_EQ(result.log, count_line(kRecords, 43) + duplicate("A5", 43) + sire_missing("P9", 43) +
+                            counts(1, 43));
+  const size_t rows = static_cast<size_t>(pedigree_capacity(43)) + 1;
+  ASSERT_GE(result.pedigree.PED.size(), expected.size());
+  expected.resize(rows, Parents{0, 0});
+  EXPECT_EQ(result.pedigree.PED, expected);
+}
+
 TEST(PedigreeInputDeathTest, FieldNumbersOutsideTheFirstRecordStopNamingLineTwo) {
   struct Case {
     const char* file;

@@ -39,14 +39,21 @@ constexpr void FINAL(uint32_t& A, uint32_t& B, uint32_t& C) {
 }
 
 // The length of `text` without its trailing blanks. IDs sit in wide fields,
-// so the blanks are skipped eight at a time.
+// so the text is looked at eight characters at a time from its end.
 inline size_t length_without_trailing_blanks(std::string_view text) {
   constexpr uint64_t kEightBlanks = 0x2020202020202020ull;
   size_t n = text.size();
   while (n >= 8) {
     uint64_t chunk;
     std::memcpy(&chunk, text.data() + n - 8, 8);
-    if (chunk != kEightBlanks) break;
+    const uint64_t differs = chunk ^ kEightBlanks;
+    if (differs != 0) {
+      // The last character sits in the highest byte on a little-endian
+      // machine, in the lowest on a big-endian one.
+      const int blank_bits = std::endian::native == std::endian::little ? std::countl_zero(differs)
+                                                                         : std::countr_zero(differs);
+      return n - static_cast<size_t>(blank_bits / 8);
+    }
     n -= 8;
   }
   while (n > 0 && text[n - 1] == ' ') --n;

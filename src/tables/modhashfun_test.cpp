@@ -36,6 +36,21 @@ TEST(HashFunctions, TextIsPackedLittleEndianWithBlankFill) {
   EXPECT_EQ(HASHCHAR("\xE9\xFF"), HASHINT32(high));
 }
 
+// The blanks are skipped eight at a time from the end, so the last other
+// character is placed at every position of texts up to three chunks long,
+// with characters whose bits lie close to the blank's.
+TEST(HashFunctions, LengthWithoutTrailingBlanks) {
+  for (const char c : {'x', '\0', '\x21', '\xA0'}) {
+    for (size_t size = 0; size <= 24; ++size) {
+      for (size_t last = 0; last <= size; ++last) {
+        std::string text(size, ' ');
+        if (last > 0) text[last - 1] = c;
+        ASSERT_EQ(length_without_trailing_blanks(text), last) << size << " " << int{c};
+      }
+    }
+  }
+}
+
 TEST(HashFunctions, TrailingBlanksDoNotCountLeadingBlanksDo) {
   const std::string buffer = "abc" + std::string(22, ' ');
   EXPECT_EQ(HASHCHAR("abc  "), HASHCHAR("abc"));

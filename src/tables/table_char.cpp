@@ -9,27 +9,6 @@
 
 namespace torvalen {
 
-// A key made ready for its probes: cut, its words worked out once, with the
-// hash of its first probe, which is also the fingerprint its slot keeps.
-class TABLECHAR_T::Probe {
- public:
-  explicit Probe(std::string_view cut_key)
-      : text_(cut_key), words_(cut_key), first_(hash_text(words_, kHashInitval)) {}
-  // The same when the first hash is known already.
-  Probe(std::string_view cut_key, uint32_t first)
-      : text_(cut_key), words_(cut_key), first_(first) {}
-  // HASHCHAR of the key with start value `initval`.
-  uint32_t hash(uint32_t initval) const { return hash_text(words_, initval); }
-  // The hash of probe 1 (the default start value).
-  uint32_t first() const { return first_; }
-  std::string_view text() const { return text_; }
-
- private:
-  std::string_view text_;
-  TextWords words_;
-  uint32_t first_;
-};
-
 namespace {
 
 // A slot word: the ID entry below, the fingerprint above.
@@ -84,7 +63,7 @@ std::string_view TABLECHAR_T::cut(std::string_view key) const {
   return within.substr(0, length_without_trailing_blanks(within));
 }
 
-bool TABLECHAR_T::stored_equals(int32_t index, const Probe& key) const {
+bool TABLECHAR_T::stored_equals(int32_t index, const PreparedKey& key) const {
   const char* entry = STORED.entry(index);
   const std::string_view text = key.text();
   if (!text.empty() && std::memcmp(entry, text.data(), text.size()) != 0) return false;
@@ -97,7 +76,7 @@ bool TABLECHAR_T::stored_equals(int32_t index, const Probe& key) const {
 // min(SIZE, 5000) - 1 probes. Probe 1 starts from the default start value,
 // so its hash is the one the key already carries.
 template <bool kMatch>
-TABLEABSTRAT_T::ProbeEnd TABLECHAR_T::probe_series(const Probe& key) const {
+TABLEABSTRAT_T::ProbeEnd TABLECHAR_T::probe_series(const PreparedKey& key) const {
   const int32_t probes = std::min(SIZE, 5000) - 1;
   const uint32_t mask = static_cast<uint32_t>(SIZE) - 1u;
   const uint64_t* words = SLOTWORDS.data();
@@ -117,18 +96,21 @@ TABLEABSTRAT_T::ProbeEnd TABLECHAR_T::probe_series(const Probe& key) const {
 }
 
 void TABLECHAR_T::ADD(std::string_view key, int32_t* index, bool* is_new) {
+  ADD(prepare(key), index, is_new);
+}
+
+void TABLECHAR_T::ADD(const PreparedKey& key, int32_t* index, bool* is_new) {
   // STORED never moves a key, so a key read from it stays valid through
   // growth and through the store of a new entry.
-  const Probe probe(cut(key));
   if (load_exceeded()) INCREASE_SIZE();
   for (int series = 1; series <= 2; ++series) {
-    const ProbeEnd end = probe_series<true>(probe);
+    const ProbeEnd end = probe_series<true>(key);
     if (end.slot != 0) {
       uint64_t& word = SLOTWORDS[static_cast<size_t>(end.slot) - 1];
       if (end.empty) {
         ++FILLED;
-        word = slot_word(FILLED, probe.first());
-        STORED.append(probe.text());
+        word = slot_word(FILLED, key.first());
+        STORED.append(key.text());
       }
       if (index != nullptr) *index = index_of(word);
       if (is_new != nullptr) *is_new = end.empty;
@@ -144,7 +126,7 @@ std::string_view TABLECHAR_T::stored_key(int32_t index) const {
 }
 
 void TABLECHAR_T::add_stored(int32_t index, uint32_t first) {
-  const Probe probe(stored_key(index), first);
+  const PreparedKey probe(stored_key(index), first);
   if (load_exceeded()) INCREASE_SIZE();
   for (int series = 1; series <= 2; ++series) {
     const ProbeEnd end = probe_series<false>(probe);
@@ -194,10 +176,18 @@ void TABLECHAR_T::INCREASE_SIZE() {
   }
 }
 
-void TABLECHAR_T::prefetch(std::string_view key) const {
+void TABLECHAR_T::prefetch_slot(const PreparedKey& key) const {
   if (SIZE < 2) return;
-  const uint32_t h = static_cast<uint32_t>(HASHCHAR(cut(key)));
-  __builtin_prefetch(SLOTWORDS.data() + (h & (static_cast<uint32_t>(SIZE) - 1u)));
+  __builtin_prefetch(SLOTWORDS.data() + (key.first() & (static_cast<uint32_t>(SIZE) - 1u)));
+}
+
+void TABLECHAR_T::prefetch_stored(const PreparedKey& key) const {
+  if (SIZE < 2 || KEYLEN == 0) return;
+  const uint64_t word = SLOTWORDS[key.first() & (static_cast<uint32_t>(SIZE) - 1u)];
+  if (word == 0 || fingerprint_of(word) != key.first()) return;
+  const char* entry = STORED.entry(index_of(word));
+  __builtin_prefetch(entry);
+  __builtin_prefetch(entry + KEYLEN - 1);
 }
 
 std::string_view TABLECHAR_T::GET(int32_t index) const {
@@ -205,8 +195,10 @@ std::string_view TABLECHAR_T::GET(int32_t index) const {
   return std::string_view(STORED.entry(index), static_cast<size_t>(KEYLEN));
 }
 
-int32_t TABLECHAR_T::GETINDEX(std::string_view key) const {
-  const ProbeEnd end = probe_series<true>(Probe(cut(key)));
+int32_t TABLECHAR_T::GETINDEX(std::string_view key) const { return GETINDEX(prepare(key)); }
+
+int32_t TABLECHAR_T::GETINDEX(const PreparedKey& key) const {
+  const ProbeEnd end = probe_series<true>(key);
   if (end.slot == 0) return -1;
   if (end.empty) return -2;
   return index_of(SLOTWORDS[static_cast<size_t>(end.slot) - 1]);

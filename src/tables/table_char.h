@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tables/huge_page_allocator.h"
+#include "tables/modhashfun.h"
 #include "tables/table_abstract.h"
 #include "tables/text_key_store.h"
 
@@ -56,26 +57,56 @@ class TABLECHAR_T final : public TABLEABSTRAT_T {
 
   std::vector<int32_t> slots() const override;
 
-  // Asks the memory system for the slot of `key`'s first probe, so that an
-  // ADD or GETINDEX of it a little later finds the slot at hand. Changes
-  // nothing; a caller that walks many keys calls it a few keys ahead.
-  void prefetch(std::string_view key) const;
+  // A key made ready for lookups in a table of its KEYLEN: cut, its words
+  // worked out and the hash of its first probe taken once, however often it
+  // is probed or prefetched. It views the caller's text, which must stay
+  // unchanged while the prepared key is used.
+  class PreparedKey {
+   public:
+    PreparedKey() = default;
+    // The cut key `cut_key` and, when known already, its first hash.
+    explicit PreparedKey(std::string_view cut_key)
+        : text_(cut_key), words_(cut_key), first_(hash_text(words_, kHashInitval)) {}
+    PreparedKey(std::string_view cut_key, uint32_t first)
+        : text_(cut_key), words_(cut_key), first_(first) {}
+    // HASHCHAR of the key with start value `initval`.
+    uint32_t hash(uint32_t initval) const { return hash_text(words_, initval); }
+    // The hash of probe 1 (the default start value): the fingerprint.
+    uint32_t first() const { return first_; }
+    std::string_view text() const { return text_; }
+
+   private:
+    std::string_view text_;
+    TextWords words_{std::string_view()};
+    uint32_t first_ = 0;
+  };
+  PreparedKey prepare(std::string_view key) const { return PreparedKey(cut(key)); }
+  void ADD(const PreparedKey& key, int32_t* index = nullptr, bool* is_new = nullptr);
+  int32_t GETINDEX(const PreparedKey& key) const;
+
+  // Asks the memory system for the slot of the key's first probe, so that
+  // an ADD or GETINDEX of it some keys later finds the slot at hand.
+  void prefetch_slot(const PreparedKey& key) const;
+  // Reads that slot, asked for a while before, and when it holds a key of
+  // the same fingerprint asks for that key's text too. A pass over many
+  // keys calls prefetch_slot some keys ahead, this one about half as far
+  // ahead. Neither changes anything.
+  void prefetch_stored(const PreparedKey& key) const;
 
   int32_t keylen() const { return KEYLEN; }
   // Bytes the table's arrays hold.
   size_t memory_bytes() const;
 
  private:
-  class Probe;
   // Where one series of probes ended (as ProbeEnd). With `kMatch` false the
   // key is known to differ from every stored one and only the empty slot
   // is looked for.
   template <bool kMatch>
-  ProbeEnd probe_series(const Probe& key) const;
+  ProbeEnd probe_series(const PreparedKey& key) const;
   // The key as it is stored and hashed: cut to KEYLEN, trailing blanks off.
   std::string_view cut(std::string_view key) const;
   // Whether STORED entry `index` equals the cut key `key`.
-  bool stored_equals(int32_t index, const Probe& key) const;
+  bool stored_equals(int32_t index, const PreparedKey& key) const;
   // Rebuilds the slot words at 1.5 times the size, every key under its
   // index, STORED untouched.
   void INCREASE_SIZE();

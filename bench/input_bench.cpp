@@ -1,0 +1,93 @@
+// Speed of the input phases on a pedigree file: the three pedigree passes,
+// the renumbering, the two list passes and the inbreeding-file pass, each
+// timed on its own, with the ID table's memory and the peak of the process.
+//
+//   input_bench PEDIGREE [LIST [INBREEDING]]
+//
+// PEDIGREE holds ID, sire and dam in fields 1 to 3 with 0 for an unknown
+// parent; LIST (one ID a line) serves as both lists; INBREEDING holds ID
+// and coefficient in fields 1 and 2. Console lines of the phases go to
+// standard output, the log to input_bench.log in the working directory.
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "records/channel.h"
+#include "run/inbreeding_file.h"
+#include "run/lists.h"
+#include "run/pedigree_input.h"
+#include "run/renumbering.h"
+#include "run/state.h"
+
+namespace {
+
+using torvalen::OutputChannel;
+
+// A file name as an instruction line leaves it: 100 characters, blank-filled.
+std::string setting(std::string_view name) {
+  std::string text(name);
+  text.resize(100, ' ');
+  return text;
+}
+
+double peak_mib() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// Times one phase and prints its line once it has ended.
+template <class Phase>
+void timed(const char* name, Phase&& phase) {
+  const auto start = std::chrono::steady_clock::now();
+  phase();
+  const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
+  std::fprintf(stderr, "%-22s %8.3f s   peak %8.1f MiB\n", name, seconds.count(), peak_mib());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: input_bench PEDIGREE [LIST [INBREEDING]]\n");
+    return 2;
+  }
+  torvalen::Settings settings;
+  settings.PEDFILE = setting(argv[1]);
+  settings.IFIELDANIM = 1;
+  settings.IFIELDSIRE = 2;
+  settings.IFIELDDAM = 3;
+  settings.UNKNOWNMODE = 1;
+  settings.UNKNOWNCODE = std::string("0").append(24, ' ');
+  if (argc > 2) settings.INCLFILE = settings.COMPFILE = setting(argv[2]);
+  if (argc > 3) {
+    settings.INBRFILE = setting(argv[3]);
+    settings.IFIELDIDINBR = 1;
+    settings.IFIELDINBR = 2;
+  }
+
+  OutputChannel log(torvalen::unit::kLog, "input_bench.log");
+  torvalen::Pedigree pedigree;
+  pedigree.IDTABLE = torvalen::TABLECHAR_T(25);
+  timed("pedigree passes", [&] { torvalen::read_pedigree(settings, pedigree, log); });
+  timed("renumbering", [&] { torvalen::renumber(pedigree); });
+  if (argc > 2) {
+    torvalen::Lists lists;
+    timed("two lists", [&] { torvalen::read_lists(settings, pedigree, lists, log); });
+  }
+  if (argc > 3) {
+    torvalen::Statistics statistics;
+    timed("inbreeding file", [&] {
+      torvalen::read_inbreeding_file(settings, pedigree, statistics, log);
+    });
+  }
+  const double table_mib =
+      static_cast<double>(pedigree.IDTABLE.memory_bytes()) / (1024.0 * 1024.0);
+  std::fprintf(stderr, "individuals %d, ID table %d slots, %.1f MiB (%.1f bytes an individual)\n",
+               pedigree.N, pedigree.IDTABLE.GETSIZE(), table_mib,
+               table_mib * 1024.0 * 1024.0 / pedigree.N);
+  return 0;
+}
