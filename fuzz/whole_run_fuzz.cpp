@@ -9,12 +9,20 @@
 // A run may end normally or with the stops bad data deserves: 4 (field
 // numbers beyond the first record), 5 (a pedigree loop), 6 (fewer than two
 // reference individuals), and, for a read inbreeding file, 24, 59 and 64.
-// Any other stop, a sanitizer report or a hang is a finding.
+// Any other stop, a sanitizer report or a hang is a finding. A run that
+// computed the inbreeding coefficients and ended normally must also have
+// written sound result files: every coefficient in [0, 1), every mean
+// kinship in [0, 1] with a class of 1 to the number of quantiles, and the
+// breeding-population file in ascending order of mean kinship.
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fuzz_support.h"
 #include "records/fatal_stop.h"
@@ -28,17 +36,72 @@ namespace {
 const std::array<const char*, 4> kFiles = {"ped.txt", "incl.txt", "comp.txt", "inbr.txt"};
 const std::array<const char*, 4> kResults = {"run.log", "mk.txt", "pop.txt", "TVN_InbrCoef.txt"};
 
+bool computes_inbreeding(std::string_view options) { return options.size() > 0 && options[0] == 'c'; }
+char number_of_quantiles(std::string_view options) {
+  return options.size() > 2 && options[2] >= '0' && options[2] <= '9' ? options[2] : '4';
+}
+
 std::string instructions(std::string_view options) {
-  const bool compute = options.size() > 0 && options[0] == 'c';
   const bool single = options.size() > 1 && options[1] == 's';
-  const char quantiles = options.size() > 2 && options[2] >= '0' && options[2] <= '9' ? options[2] : '4';
+  const char quantiles = number_of_quantiles(options);
   std::string text = "ped.txt\n1 2 3\nincl.txt\ncomp.txt\n";
-  text += compute ? "!calculate\n" : "inbr.txt 1 2\n";
+  text += computes_inbreeding(options) ? "!calculate\n" : "inbr.txt 1 2\n";
   text += single ? "single 0\n" : "multiple X left 1\n";
   text += "mk.txt pop.txt\n";
   text += quantiles;
   text += "\nrun.log\n";
   return text;
+}
+
+std::vector<std::string> file_records(const char* name) {
+  std::ifstream file(name, std::ios::binary);
+  if (!file) finding(std::string("no file ") + name + " after a complete run");
+  std::ostringstream content;
+  content << file.rdbuf();
+  const std::string text = content.str();
+  std::vector<std::string> records;
+  size_t begin = 0;
+  while (begin < text.size()) {
+    const size_t end = text.find("\r\n", begin);
+    if (end == std::string::npos) finding(std::string("a record of ") + name + " without CR LF");
+    records.push_back(text.substr(begin, end - begin));
+    begin = end + 2;
+  }
+  return records;
+}
+
+// The real in columns `first` (from 1) to `first` + 6 of a result record.
+double field(const std::string& record, size_t first, const char* name) {
+  if (record.size() < first + 6) finding(std::string("a short record in ") + name);
+  const std::string text = record.substr(first - 1, 7);
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  if (end != text.c_str() + text.size()) finding(std::string("no number in ") + name + ": " + text);
+  return value;
+}
+
+void check_results(int quantiles) {
+  for (const std::string& record : file_records("TVN_InbrCoef.txt")) {
+    const double f = field(record, 27, "TVN_InbrCoef.txt");
+    if (!(f >= 0.0 && f < 1.0)) finding("an inbreeding coefficient outside [0, 1)");
+  }
+  for (const char* name : {"mk.txt", "pop.txt"}) {
+    double previous = 0.0;
+    int previous_class = 0;
+    for (const std::string& record : file_records(name)) {
+      const double mk = field(record, 27, name);
+      const int quantile_class = std::atoi(record.c_str() + 34);
+      if (!(mk >= 0.0 && mk <= 1.0)) finding(std::string("a mean kinship outside [0, 1] in ") + name);
+      if (quantiles >= 1 && (quantile_class < 1 || quantile_class > quantiles)) {
+        finding(std::string("a quantile class out of range in ") + name);
+      }
+      if (name == std::string_view("pop.txt") && (mk < previous || quantile_class < previous_class)) {
+        finding("the breeding-population file is not in ascending order");
+      }
+      previous = mk;
+      previous_class = quantile_class;
+    }
+  }
 }
 
 }  // namespace
@@ -62,6 +125,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     expect_stop(stop.number, {fatal::kBadInstruction, fatal::kPedigreeLoop,
                               fatal::kReferenceTooSmall, fatal::kEndOfFile, fatal::kSyntaxError,
                               fatal::kConversionError});
+    return 0;
   }
+  if (computes_inbreeding(options)) check_results(number_of_quantiles(options) - '0');
   return 0;
 }
