@@ -56,6 +56,29 @@ class DescendingMarks {
     return fresh;
   }
 
+  // Marks x (0..N) only when `wanted`; true when it was marked now.
+  bool mark_if(uint32_t x, bool wanted) {
+    const uint64_t want = wanted ? 1 : 0;
+    uint64_t& word = words_[0][x >> 6];
+    const uint64_t bit = want << (x & 63);
+    const bool fresh = (bit & ~word) != 0;
+    word |= bit;
+    for (int k = 1; k < kLevels; ++k) {
+      x >>= 6;
+      words_[k][x >> 6] |= want << (x & 63);
+    }
+    return fresh;
+  }
+
+  // Clears the words that hold x at every level, with whatever else they
+  // hold: for clearing all marks by going over the marked numbers.
+  void clear_words_of(uint32_t x) {
+    for (auto& level : words_) {
+      level[x >> 6] = 0;
+      x >>= 6;
+    }
+  }
+
   // Writes every marked number, all of them at most `highest`, to `out` in
   // descending order and clears the marks; returns the end of what it wrote.
   int32_t* take_descending(uint32_t highest, int32_t* out) {

@@ -20,6 +20,7 @@ struct HerdBook {
   std::string name;
   herdbook::Options options;
   int32_t min_depth;  // the longest line of descent must reach this
+  bool swap_columns = false;  // the heavily used parents stand in the dam column
   friend void PrintTo(const HerdBook& h, std::ostream* os) { *os << h.name; }
 };
 
@@ -36,9 +37,11 @@ herdbook::Options options(int64_t animals, int32_t generations, int32_t sires, i
   return o;
 }
 
-std::vector<Parents> pedigree_of(const std::vector<herdbook::Animal>& animals) {
+std::vector<Parents> pedigree_of(const std::vector<herdbook::Animal>& animals, bool swap_columns) {
   std::vector<Parents> ped(animals.size(), Parents{0, 0});
-  for (size_t i = 1; i < animals.size(); ++i) ped[i] = {animals[i].sire, animals[i].dam};
+  for (size_t i = 1; i < animals.size(); ++i) {
+    ped[i] = swap_columns ? Parents{animals[i].dam, animals[i].sire} : Parents{animals[i].sire, animals[i].dam};
+  }
   return ped;
 }
 
@@ -56,7 +59,7 @@ class FastWalk : public ::testing::TestWithParam<HerdBook> {};
 
 TEST_P(FastWalk, GivesTheListWalksCoefficientsBitForBit) {
   const HerdBook& book = GetParam();
-  const std::vector<Parents> ped = pedigree_of(herdbook::generate(book.options));
+  const std::vector<Parents> ped = pedigree_of(herdbook::generate(book.options), book.swap_columns);
   const auto N = static_cast<int32_t>(ped.size() - 1);
   ASSERT_GE(longest_line(ped), book.min_depth);
 
@@ -77,14 +80,18 @@ TEST_P(FastWalk, GivesTheListWalksCoefficientsBitForBit) {
   }
 }
 
-// Sizes on both sides of 32768 individuals, where the marks gain a level.
+// Sizes on both sides of 32768 individuals, where the marks gain a level;
+// sires used so much that the walk keeps their ancestor lists, in either
+// column, and sires too little used for that.
 INSTANTIATE_TEST_SUITE_P(
     HerdBooks, FastWalk,
     ::testing::Values(
         HerdBook{"ShallowManySires", options(30000, 6, 300, 300, 1.3, 0.02, 11), 6},
         HerdBook{"TwentyGenerations", options(34000, 20, 200, 100, 1.1, 0.01, 12), 18},
         HerdBook{"SeventyGenerationsFewSires", options(16000, 70, 140, 20, 1.0, 0.005, 13), 61},
-        HerdBook{"NoUnknownParents", options(12000, 12, 120, 60, 1.0, 0.0, 14), 12}),
+        HerdBook{"NoUnknownParents", options(12000, 12, 120, 60, 1.0, 0.0, 14), 12},
+        HerdBook{"SiresInTheDamColumn", options(12000, 12, 120, 60, 1.0, 0.01, 15), 12, true},
+        HerdBook{"ManySiresLightlyUsed", options(8000, 12, 2400, 2400, 1.0, 0.01, 16), 12}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace
