@@ -1,9 +1,12 @@
 #include "records/free_form_read.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -14,9 +17,47 @@ namespace {
 // Longest unquoted value a read accepts.
 constexpr size_t kMaxUnquoted = 2048;
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-// Characters that end an unquoted value.
-bool ends_value(char c) { return is_blank(c) || c == ',' || c == '/'; }
+// What a character is to a read, looked up in one step: the scans over
+// blanks and values run over every character of every input file.
+enum : unsigned char { kBlankChar = 1, kEndsValueChar = 2 };
+constexpr auto kCharClasses = [] {
+  std::array<unsigned char, 256> classes{};
+  for (const unsigned char c : {' ', '\t', '\r'}) classes[c] = kBlankChar | kEndsValueChar;
+  for (const unsigned char c : {',', '/'}) classes[c] = kEndsValueChar;
+  return classes;
+}();
+
+bool is_blank(char c) { return (kCharClasses[static_cast<unsigned char>(c)] & kBlankChar) != 0; }
+// Characters that end an unquoted value: blanks, comma and slash.
+bool ends_value(char c) {
+  return (kCharClasses[static_cast<unsigned char>(c)] & kEndsValueChar) != 0;
+}
+// Where the unquoted value that starts at `pos` ends: the first blank,
+// comma or slash, or the end of the record. Eight characters are looked at
+// in one step while eight are left; in each word a byte equal to one of the
+// five characters is found by the borrow it causes, and the lowest such
+// byte is always a true one.
+size_t value_end(std::string_view record, size_t pos) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  constexpr uint64_t kHighs = 0x8080808080808080ull;
+  if constexpr (std::endian::native == std::endian::little) {
+    while (pos + 8 <= record.size()) {
+      uint64_t chunk;
+      std::memcpy(&chunk, record.data() + pos, 8);
+      uint64_t found = 0;
+      for (const uint64_t c : {uint64_t{' '}, uint64_t{'\t'}, uint64_t{'\r'}, uint64_t{','},
+                               uint64_t{'/'}}) {
+        const uint64_t x = chunk ^ (c * kOnes);
+        found |= (x - kOnes) & ~x & kHighs;
+      }
+      if (found != 0) return pos + static_cast<size_t>(std::countr_zero(found) / 8);
+      pos += 8;
+    }
+  }
+  while (pos < record.size() && !ends_value(record[pos])) ++pos;
+  return pos;
+}
+
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_quote(char c) { return c == '\'' || c == '"'; }
 
@@ -228,8 +269,7 @@ int read_values(Records& source, std::span<const ReadItem> items) {
       }
       value = quoted_value;
     } else {
-      size_t end = pos;
-      while (end < record.size() && !ends_value(record[end])) ++end;
+      const size_t end = value_end(record, pos);
       if (end - pos > kMaxUnquoted) return fatal::kSyntaxError;
       value = record.substr(pos, end - pos);
       pos = end;

@@ -246,6 +246,26 @@ TEST(FreeFormReadFromText, FillsItems) {
   EXPECT_EQ(real, 0.25);
 }
 
+// An unquoted value ends at the first blank, TAB, CR, comma or slash, or at
+// the end of the record, wherever it stands in the value's first characters.
+TEST(FreeFormReadFromText, UnquotedValueEndsAtTheFirstEndingCharacter) {
+  const char kValueChars[] = "Ab9\xE9-.x";
+  for (size_t length = 1; length <= 20; ++length) {
+    std::string value;
+    for (size_t i = 0; i < length; ++i) value += kValueChars[i % (sizeof kValueChars - 1)];
+    for (const char ending : {' ', '\t', '\r', ',', '/'}) {
+      std::string first(30, '-');
+      std::string second(4, '-');
+      read_free_form(value + ending + "next", {first, second}, {unit::kInstructions, "instr.txt"});
+      EXPECT_EQ(first, value + std::string(30 - length, ' ')) << length << " " << int{ending};
+      EXPECT_EQ(second, ending == '/' ? "----" : "next") << length << " " << int{ending};
+    }
+    std::string only(30, '-');
+    read_free_form(value, {only}, {unit::kInstructions, "instr.txt"});
+    EXPECT_EQ(only, value + std::string(30 - length, ' ')) << length;
+  }
+}
+
 struct TextStopCase {
   const char* text;
   int number;

@@ -8,6 +8,7 @@
 #include "records/free_form_line.h"
 #include "records/free_form_read.h"
 #include "run/file_name.h"
+#include "run/read_ahead.h"
 #include "run/read_error_warning.h"
 
 namespace torvalen {
@@ -33,30 +34,36 @@ void read_inbreeding_file(const Settings& settings, const Pedigree& pedigree,
   check_field_numbers(settings);
   InputChannel channel(unit::kInput, instruction_file_name(settings.INBRFILE, 5, unit::kInput));
 
-  // A new, blank record buffer sized for the larger field number.
+  // A new, blank record buffer sized for the larger field number, read some
+  // records ahead so that the lookups of the IDs to come start early.
   const auto fields = static_cast<size_t>(std::max(settings.IFIELDIDINBR, settings.IFIELDINBR));
-  std::vector<std::string> PEDIGREERECORD(fields, std::string(kFieldLength, ' '));
-  const std::vector<ReadItem> items(PEDIGREERECORD.begin(), PEDIGREERECORD.end());
-  const std::string& IDCODE = PEDIGREERECORD[static_cast<size_t>(settings.IFIELDIDINBR) - 1];
-  const std::string& coefficient = PEDIGREERECORD[static_cast<size_t>(settings.IFIELDINBR) - 1];
+  const size_t id_field = static_cast<size_t>(settings.IFIELDIDINBR) - 1;
+  const size_t coefficient_field = static_cast<size_t>(settings.IFIELDINBR) - 1;
+  const TABLECHAR_T& table = pedigree.IDTABLE;
+  ReadAhead<TABLECHAR_T::PreparedKey> records(channel, fields, kFieldLength, kReadAheadDepth);
 
   std::vector<double>& F = statistics.F;
   if (F.size() < static_cast<size_t>(pedigree.N) + 1) F.resize(static_cast<size_t>(pedigree.N) + 1);
   std::fill(F.begin(), F.end(), 0.0);
-
   const FatalPlace place{channel.number(), channel.path()};
-  int status;
-  while ((status = read_free_form(channel, items)) == kReadOk) {
-    const int32_t old_number = pedigree.IDTABLE.GETINDEX(IDCODE);
+
+  records.start();
+  while (const auto* record = records.next(
+             [&](auto& r) {
+               r.extra = table.prepare(r.fields[id_field]);
+               table.prefetch_slot(r.extra);
+             },
+             [&](auto& r) { table.prefetch_stored(r.extra); })) {
+    const int32_t old_number = table.GETINDEX(record->extra);
     if (old_number < 0) {
       write_free_form(log, {" Individual in inbreeding file does not exist in pedigree. Check ",
-                            trim_right(IDCODE)});
+                            trim_right(record->fields[id_field])});
       continue;
     }
     const int32_t new_number = pedigree.OLD2NEW[static_cast<size_t>(old_number)];
-    read_free_form(coefficient, {F[static_cast<size_t>(new_number)]}, place);
+    read_free_form(record->fields[coefficient_field], {F[static_cast<size_t>(new_number)]}, place);
   }
-  if (status != kReadEnd) warn_read_error(channel, log);
+  if (records.status() != kReadEnd) warn_read_error(channel, log);
   channel.close();
 }
 

@@ -7,6 +7,7 @@
 #include "records/free_form_line.h"
 #include "records/free_form_read.h"
 #include "run/file_name.h"
+#include "run/read_ahead.h"
 #include "run/read_error_warning.h"
 
 namespace torvalen {
@@ -30,16 +31,24 @@ void read_list(const std::string& file_name, int line, std::string_view count_la
   if (status != kReadEnd) warn_read_error(channel, log);
   write_free_form(log, {count_label, count});
 
-  channel.rewind();
   numbers.assign(static_cast<size_t>(count) + 1, 0);
-  IDCODE.assign(25, ' ');
   count = 0;
-  while (read_free_form(channel, item) == kReadOk) {
-    const int32_t old_number = pedigree.IDTABLE.GETINDEX(IDCODE);
+  // The second pass reads ahead and starts the lookups of the IDs to come
+  // early, so that their waits for memory overlap.
+  const TABLECHAR_T& table = pedigree.IDTABLE;
+  ReadAhead<TABLECHAR_T::PreparedKey> records(channel, 1, IDCODE.size(), kReadAheadDepth);
+  records.start();  // rewinds; the ID starts blank again
+  while (const auto* record = records.next(
+             [&table](auto& r) {
+               r.extra = table.prepare(r.fields[0]);
+               table.prefetch_slot(r.extra);
+             },
+             [&table](auto& r) { table.prefetch_stored(r.extra); })) {
+    const int32_t old_number = table.GETINDEX(record->extra);
     if (old_number < 0) {
       write_free_form(OutputChannel::console(),
                       {" Individual in file with individuals in MK does not exist in pedigree. Check ",
-                       trim_right(IDCODE)});
+                       trim_right(record->fields[0])});
       continue;
     }
     ++count;

@@ -18,8 +18,6 @@ namespace torvalen {
 namespace {
 
 constexpr int32_t kIdLength = 25;
-// Records read ahead of their use in the individuals and parents passes.
-constexpr size_t kReadAheadDepth = 16;
 // Characters of the first record whose fields are counted.
 constexpr size_t kFieldCountLength = 1000;
 

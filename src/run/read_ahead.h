@@ -16,6 +16,10 @@
 
 namespace torvalen {
 
+// Records read ahead of their use: enough for the lookups of the records
+// to come to overlap the wait for memory of the one at hand.
+inline constexpr size_t kReadAheadDepth = 16;
+
 // One pass of free-form reads of `fields` texts of `length` characters
 // each, with up to `depth` records read but not yet handed out. The reads
 // behave as one record buffer read again and again: every read starts from

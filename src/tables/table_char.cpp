@@ -126,6 +126,15 @@ std::string_view TABLECHAR_T::stored_key(int32_t index) const {
 }
 
 void TABLECHAR_T::add_stored(int32_t index, uint32_t first) {
+  // Most keys find their first slot empty, and the first slot needs only
+  // the fingerprint: the key's text is read when a later probe is needed.
+  if (!load_exceeded() && SIZE >= 2) {
+    uint64_t& word = SLOTWORDS[first & (static_cast<uint32_t>(SIZE) - 1u)];
+    if (word == 0) {
+      word = slot_word(++FILLED, first);
+      return;
+    }
+  }
   const PreparedKey probe(stored_key(index), first);
   if (load_exceeded()) INCREASE_SIZE();
   for (int series = 1; series <= 2; ++series) {
@@ -143,36 +152,36 @@ void TABLECHAR_T::add_stored(int32_t index, uint32_t first) {
 // The table grows as if rebuilt from scratch: a table of the grown size
 // receives the keys 1..FILLED in index order by ordinary ADDs (which may
 // grow it again), so every key lands where that rebuild puts it. The keys
-// stay where they are; only the slot words are made anew. The first slot
-// of a key some keys ahead is asked for early, so that the random reads of
-// the new words overlap instead of waiting one after the other.
+// stay where they are; only the slot words are made anew, and the keys'
+// first hashes come from the old words' fingerprints instead of hashing
+// every key again. The first slot of a key some keys ahead is asked for
+// early, so that the random reads of the new words overlap.
 void TABLECHAR_T::INCREASE_SIZE() {
   const int32_t size = size_for_capacity(grown_capacity());
+  const int32_t filled = FILLED;
+  std::vector<uint32_t> firsts;
   decltype(SLOTWORDS) grown;
   try {
+    firsts.resize(static_cast<size_t>(filled) + 1);
+    for (const uint64_t word : SLOTWORDS) {
+      if (word != 0) firsts[static_cast<size_t>(index_of(word))] = fingerprint_of(word);
+    }
+    SLOTWORDS = {};  // released before the grown words are made
     grown.assign(static_cast<size_t>(size), 0);
   } catch (const std::bad_alloc&) {
     stop_no_memory();
   }
-  const int32_t filled = FILLED;
   SLOTWORDS = std::move(grown);
   SIZE = size;
   FILLED = 0;
 
   constexpr int32_t kAhead = 16;
-  uint32_t firsts[kAhead];
-  const auto look_ahead = [this, &firsts](int32_t index) {
-    const uint32_t first = hash_text(TextWords(stored_key(index)), kHashInitval);
-    firsts[index % kAhead] = first;
-    if (SIZE >= 2) {
-      __builtin_prefetch(SLOTWORDS.data() + (first & (static_cast<uint32_t>(SIZE) - 1u)), 1);
-    }
-  };
-  for (int32_t i = 1; i <= std::min(filled, kAhead); ++i) look_ahead(i);
   for (int32_t i = 1; i <= filled; ++i) {
-    const uint32_t first = firsts[i % kAhead];
-    if (i + kAhead <= filled) look_ahead(i + kAhead);
-    add_stored(i, first);
+    if (i + kAhead <= filled && SIZE >= 2) {
+      const uint32_t ahead = firsts[static_cast<size_t>(i + kAhead)];
+      __builtin_prefetch(SLOTWORDS.data() + (ahead & (static_cast<uint32_t>(SIZE) - 1u)), 1);
+    }
+    add_stored(i, firsts[static_cast<size_t>(i)]);
   }
 }
 
