@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "kinship/descending_marks.h"
@@ -88,8 +89,8 @@ class FastWalk {
       : nodes_(nodes),
         marks_(N),
         heavy_(N, nodes),
-        order_(static_cast<size_t>(N) + 3),
-        side_(static_cast<size_t>(N) + 3) {}
+        order_(std::make_unique_for_overwrite<int32_t[]>(static_cast<size_t>(N) + 3)),
+        side_(std::make_unique_for_overwrite<int32_t[]>(static_cast<size_t>(N) + 3)) {}
 
   void run(int32_t N, std::span<double> F) {
     static constexpr int32_t kEmpty[1] = {0};
@@ -120,11 +121,11 @@ class FastWalk {
       }
       const uint32_t held = usable(s) ? s : usable(d) ? d : 0;
       if (held == 0) {
-        const size_t n = order_gathered(static_cast<uint32_t>(i), order_.data());
-        F[i] = expand(static_cast<uint32_t>(i), order_.data() + 1, kEmpty, n - 1);
+        const size_t n = order_gathered(static_cast<uint32_t>(i), order_.get());
+        F[i] = expand(static_cast<uint32_t>(i), order_.get() + 1, kEmpty, n - 1);
       } else {
         const size_t added = gather_beside(held, held == s ? d : s);
-        F[i] = expand(static_cast<uint32_t>(i), heavy_.list(held), side_.data(),
+        F[i] = expand(static_cast<uint32_t>(i), heavy_.list(held), side_.get(),
                       heavy_.length(held) + added);
       }
     }
@@ -170,13 +171,13 @@ class FastWalk {
   bool usable(uint32_t x) {
     if (!heavy_.heavy(x)) return false;
     if (heavy_.made(x)) return true;
-    const size_t n = order_gathered(x, order_.data());
+    const size_t n = order_gathered(x, order_.get());
     int32_t* room = heavy_.reserve(n);
     if (room == nullptr) {
       heavy_.refuse(x);
       return false;
     }
-    std::copy(order_.data(), order_.data() + n + 1, room);
+    std::copy(order_.get(), order_.get() + n + 1, room);
     heavy_.commit(x, n);
     return true;
   }
@@ -191,8 +192,8 @@ class FastWalk {
     nodes_[0].listed_under = held;
     size_t added = 0;
     if (marks_.mark_if(other, nodes_[other].listed_under != held)) {
-      added = gather<true>(other, side_.data(), held);
-      marks_.take_descending(other, side_.data());
+      added = gather<true>(other, side_.get(), held);
+      marks_.take_descending(other, side_.get());
     }
     side_[added] = 0;
     return added;
@@ -228,8 +229,11 @@ class FastWalk {
   std::vector<WalkNode>& nodes_;
   DescendingMarks<kLevels> marks_;
   HeavyParents heavy_;
-  std::vector<int32_t> order_;  // the walk order of an individual without a stored list
-  std::vector<int32_t> side_;   // what the other parent adds to a stored list
+  // Room for every individual and two parents written ahead, left
+  // untouched until used: the walk order of an individual without a stored
+  // list, and what the other parent adds to a stored list.
+  std::unique_ptr<int32_t[]> order_;
+  std::unique_ptr<int32_t[]> side_;
 };
 
 template <int kLevels>
