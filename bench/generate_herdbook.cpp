@@ -2,12 +2,11 @@
 // reference population (the last cohorts), the list of individuals to report
 // on (every animal) and the instruction file that ties them together. The
 // same options always give the same files.
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -111,8 +110,10 @@ void write_file(const std::string& path, const std::string& text) {
 
 int main(int argc, char** argv) {
   const Settings s = parse(argc, argv);
-  if (::mkdir(s.out.c_str(), 0777) != 0 && errno != EEXIST) {
-    std::fprintf(stderr, "generate_herdbook: cannot create %s: %s\n", s.out.c_str(), std::strerror(errno));
+  std::error_code error;
+  std::filesystem::create_directories(s.out, error);
+  if (error) {
+    std::fprintf(stderr, "generate_herdbook: cannot create %s: %s\n", s.out.c_str(), error.message().c_str());
     return 1;
   }
   const std::vector<Animal> animals = torvalen::herdbook::generate(s.model);
