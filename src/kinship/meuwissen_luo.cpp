@@ -37,9 +37,9 @@ class HeavyParents {
   HeavyParents(int32_t N, const std::vector<WalkNode>& nodes)
       : entry_(static_cast<size_t>(N) + 1, 0),
         budget_(static_cast<size_t>(std::min<int32_t>(N, 1 << 28)) + (1 << 16)) {
+    // Offspring counted up to the threshold only, so no count can overflow.
     for (int32_t i = 1; i <= N; ++i) {
-      ++entry_[nodes[i].sire];
-      ++entry_[nodes[i].dam];
+      for (const uint32_t p : {nodes[i].sire, nodes[i].dam}) entry_[p] += entry_[p] < kHeavyUse ? 1 : 0;
     }
     entry_[0] = 0;
     for (auto& e : entry_) e = e >= kHeavyUse ? kToMake : kNone;
