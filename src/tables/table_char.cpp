@@ -185,14 +185,27 @@ void TABLECHAR_T::INCREASE_SIZE() {
   }
 }
 
-void TABLECHAR_T::prefetch_slot(const PreparedKey& key) const {
+// The probe positions depend only on the key and SIZE, never on what the
+// slots hold, so the first two can be worked out and asked for long before
+// the lookup. Most keys are settled by them.
+void TABLECHAR_T::prefetch_slot(PreparedKey& key) const {
   if (SIZE < 2) return;
-  __builtin_prefetch(SLOTWORDS.data() + (key.first() & (static_cast<uint32_t>(SIZE) - 1u)));
+  const uint32_t mask = static_cast<uint32_t>(SIZE) - 1u;
+  const uint32_t first = key.first() & mask;
+  __builtin_prefetch(SLOTWORDS.data() + first);
+  if (SIZE < 3) return;  // a single probe per series
+  const uint32_t second = key.hash_and_keep(2u + first + 1u) & mask;
+  __builtin_prefetch(SLOTWORDS.data() + second);
 }
 
 void TABLECHAR_T::prefetch_stored(const PreparedKey& key) const {
   if (SIZE < 2 || KEYLEN == 0) return;
-  const uint64_t word = SLOTWORDS[key.first() & (static_cast<uint32_t>(SIZE) - 1u)];
+  const uint32_t mask = static_cast<uint32_t>(SIZE) - 1u;
+  const uint32_t first = key.first() & mask;
+  uint64_t word = SLOTWORDS[first];
+  if (word != 0 && fingerprint_of(word) != key.first() && SIZE >= 3) {
+    word = SLOTWORDS[key.hash(2u + first + 1u) & mask];
+  }
   if (word == 0 || fingerprint_of(word) != key.first()) return;
   const char* entry = STORED.entry(index_of(word));
   __builtin_prefetch(entry);

@@ -59,8 +59,9 @@ class TABLECHAR_T final : public TABLEABSTRAT_T {
 
   // A key made ready for lookups in a table of its KEYLEN: cut, its words
   // worked out and the hash of its first probe taken once, however often it
-  // is probed or prefetched. It views the caller's text, which must stay
-  // unchanged while the prepared key is used.
+  // is probed or prefetched; the hash of its second probe is kept too once
+  // a prefetch has worked it out. It views the caller's text, which must
+  // stay unchanged while the prepared key is used.
   class PreparedKey {
    public:
     PreparedKey() = default;
@@ -70,7 +71,16 @@ class TABLECHAR_T final : public TABLEABSTRAT_T {
     PreparedKey(std::string_view cut_key, uint32_t first)
         : text_(cut_key), words_(cut_key), first_(first) {}
     // HASHCHAR of the key with start value `initval`.
-    uint32_t hash(uint32_t initval) const { return hash_text(words_, initval); }
+    uint32_t hash(uint32_t initval) const {
+      return initval == kept_initval_ && kept_ ? kept_hash_ : hash_text(words_, initval);
+    }
+    // The same, kept for the next call with this start value.
+    uint32_t hash_and_keep(uint32_t initval) {
+      kept_initval_ = initval;
+      kept_hash_ = hash_text(words_, initval);
+      kept_ = true;
+      return kept_hash_;
+    }
     // The hash of probe 1 (the default start value): the fingerprint.
     uint32_t first() const { return first_; }
     std::string_view text() const { return text_; }
@@ -79,18 +89,22 @@ class TABLECHAR_T final : public TABLEABSTRAT_T {
     std::string_view text_;
     TextWords words_{std::string_view()};
     uint32_t first_ = 0;
+    bool kept_ = false;
+    uint32_t kept_initval_ = 0;
+    uint32_t kept_hash_ = 0;
   };
   PreparedKey prepare(std::string_view key) const { return PreparedKey(cut(key)); }
   void ADD(const PreparedKey& key, int32_t* index = nullptr, bool* is_new = nullptr);
   int32_t GETINDEX(const PreparedKey& key) const;
 
-  // Asks the memory system for the slot of the key's first probe, so that
-  // an ADD or GETINDEX of it some keys later finds the slot at hand.
-  void prefetch_slot(const PreparedKey& key) const;
-  // Reads that slot, asked for a while before, and when it holds a key of
-  // the same fingerprint asks for that key's text too. A pass over many
-  // keys calls prefetch_slot some keys ahead, this one about half as far
-  // ahead. Neither changes anything.
+  // Asks the memory system for the slots of the key's first two probes, so
+  // that an ADD or GETINDEX of it some keys later finds them at hand; the
+  // key keeps the second probe's hash.
+  void prefetch_slot(PreparedKey& key) const;
+  // Reads those slots, asked for a while before, and when one of them holds
+  // a key of the same fingerprint asks for that key's text too. A pass over
+  // many keys calls prefetch_slot some keys ahead, this one about half as
+  // far ahead. Neither changes the table.
   void prefetch_stored(const PreparedKey& key) const;
 
   int32_t keylen() const { return KEYLEN; }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <random>
 #include <string>
@@ -132,11 +133,18 @@ TEST(TableCharModel, SameSlotsIndicesAndLookupsAsThePlainRules) {
       std::mt19937 random(seed);
       ModelTable model(c.keylen, c.capacity);
       TABLECHAR_T table(c.keylen, c.capacity);
-      std::vector<std::string> keys;
+      // Keys are made one ahead: every other key is prepared and prefetched
+      // before the ADD before it, which may grow the table in between.
+      std::deque<std::string> keys{random_key(random)};
+      TABLECHAR_T::PreparedKey prepared;
       bool stopped = false;
       for (int n = 0; n < c.adds && !stopped; ++n) {
-        const std::string key = random_key(random);
-        keys.push_back(key);
+        const std::string& key = keys.back();
+        keys.push_back(random_key(random));
+        if (n % 2 == 1) {
+          prepared = table.prepare(keys.back());
+          table.prefetch_slot(prepared);
+        }
         int32_t expected_index = 0;
         bool expected_new = false;
         // Tiny tables may meet the collision stop: the model says when, and
@@ -145,7 +153,12 @@ TEST(TableCharModel, SameSlotsIndicesAndLookupsAsThePlainRules) {
         if (stopped) break;
         int32_t index = 0;
         bool is_new = false;
-        table.ADD(key, &index, &is_new);
+        if (n % 2 == 0 && n > 0) {
+          table.prefetch_stored(prepared);
+          table.ADD(prepared, &index, &is_new);
+        } else {
+          table.ADD(key, &index, &is_new);
+        }
         ASSERT_EQ(index, expected_index) << "seed " << seed << " add " << n << " '" << key << "'";
         ASSERT_EQ(is_new, expected_new) << "seed " << seed << " add " << n;
       }
@@ -155,7 +168,9 @@ TEST(TableCharModel, SameSlotsIndicesAndLookupsAsThePlainRules) {
       ASSERT_EQ(table.slots(), model.slots()) << "seed " << seed;
       for (int n = 0; n < 200; ++n) {
         const std::string key = n % 2 == 0 ? keys[random() % keys.size()] : random_key(random);
-        ASSERT_EQ(table.GETINDEX(key), model.getindex(key)) << "'" << key << "'";
+        TABLECHAR_T::PreparedKey ready = table.prepare(key);
+        if (n % 4 < 2) table.prefetch_slot(ready);
+        ASSERT_EQ(table.GETINDEX(ready), model.getindex(key)) << "'" << key << "'";
       }
     }
   }
