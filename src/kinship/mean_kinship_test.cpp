@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -71,7 +72,9 @@ std::string read_file(const std::string& path) {
 
 // Runs COMP_POP_AV_PED_REL with its log on a scratch file; returns the log.
 std::string run_population(FullSibFixture& f, int32_t NQUANT) {
-  const std::string path = ::testing::TempDir() + "kinship_population_log.txt";
+  // Named per process: ctest runs the tests that write it side by side.
+  const std::string path =
+      ::testing::TempDir() + "kinship_population_log_" + std::to_string(getpid()) + ".txt";
   {
     OutputChannel log(unit::kLog, path);
     COMP_POP_AV_PED_REL(5, f.pedigree, f.statistics, f.lists, NQUANT, log, f.results);

@@ -1,6 +1,7 @@
 #include "kinship/result_files.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -62,7 +63,9 @@ std::string read_file(const fs::path& path) {
 class ResultFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::path(::testing::TempDir()) / "kinship_result_files";
+    // One folder per process: ctest runs the tests of this fixture side by
+    // side, and each one empties its folder.
+    dir_ = fs::path(::testing::TempDir()) / ("kinship_result_files_" + std::to_string(getpid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     pedigree_.IDTABLE = TABLECHAR_T(25);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -16,7 +17,10 @@
 namespace torvalen {
 namespace {
 
-std::string dump_path(const std::string& name) { return ::testing::TempDir() + name; }
+// Named per process, so that builds testing side by side do not share files.
+std::string dump_path(const std::string& name) {
+  return ::testing::TempDir() + std::to_string(getpid()) + "_" + name;
+}
 
 std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
