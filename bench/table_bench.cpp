@@ -35,17 +35,35 @@ class IdList {
       chars_.append(id, kIdLength);
     }
   }
+  // The same IDs in a shuffled order, again back to back: as parents turn
+  // up in a pedigree, at random in the table but one after the other in
+  // the file.
+  IdList shuffled(uint32_t seed) const {
+    std::vector<size_t> order(size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::shuffle(order.begin(), order.end(), std::mt19937(seed));
+    IdList copy;
+    copy.chars_.reserve(chars_.size());
+    for (const size_t i : order) copy.chars_.append((*this)[i]);
+    return copy;
+  }
   std::string_view operator[](size_t i) const {
     return std::string_view(chars_).substr(i * kIdLength, kIdLength);
   }
   size_t size() const { return chars_.size() / kIdLength; }
 
  private:
+  IdList() = default;
   std::string chars_;
 };
 
 const IdList& animal_ids() {
   static const IdList ids(kAnimals, 0);
+  return ids;
+}
+
+const IdList& animal_ids_shuffled() {
+  static const IdList ids = animal_ids().shuffled(42);
   return ids;
 }
 
@@ -113,16 +131,13 @@ void BM_GetIndexPresent(benchmark::State& state) {
 }
 BENCHMARK(BM_GetIndexPresent)->Unit(benchmark::kMillisecond);
 
-// The IDs in a shuffled order, as parents turn up in a pedigree: every
-// lookup reads its slot and its key's text at random.
+// The IDs in a shuffled order: every lookup reads its slot and its key's
+// text at random.
 void BM_GetIndexPresentRandomOrder(benchmark::State& state) {
   const torvalen::TABLECHAR_T table = filled_table();
-  const auto& ids = animal_ids();
-  std::vector<uint32_t> order(ids.size());
-  for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::shuffle(order.begin(), order.end(), std::mt19937(42));
+  const auto& ids = animal_ids_shuffled();
   for (auto _ : state) {
-    for (const uint32_t i : order) benchmark::DoNotOptimize(table.GETINDEX(ids[i]));
+    for (size_t i = 0; i < ids.size(); ++i) benchmark::DoNotOptimize(table.GETINDEX(ids[i]));
   }
   report(state, table);
 }
@@ -137,6 +152,60 @@ void BM_GetIndexAbsent(benchmark::State& state) {
   report(state, table);
 }
 BENCHMARK(BM_GetIndexAbsent)->Unit(benchmark::kMillisecond);
+
+// The input passes' way: each key prepared and its slots asked for some
+// keys ahead and, as the pedigree passes do, the stored text of the key it
+// meets half as far ahead.
+template <class Lookup>
+void pipelined(const std::vector<std::string_view>& keys, torvalen::TABLECHAR_T& table,
+               bool with_stored, Lookup&& lookup) {
+  constexpr size_t kAhead = 16;
+  std::vector<torvalen::TABLECHAR_T::PreparedKey> ring(kAhead);
+  for (size_t i = 0; i < keys.size() + kAhead; ++i) {
+    if (i < keys.size()) {
+      ring[i % kAhead] = table.prepare(keys[i]);
+      table.prefetch_slot(ring[i % kAhead]);
+    }
+    if (with_stored && i >= kAhead / 2 && i - kAhead / 2 < keys.size()) {
+      table.prefetch_stored(ring[(i - kAhead / 2) % kAhead]);
+    }
+    if (i >= kAhead) lookup(ring[(i - kAhead) % kAhead]);
+  }
+}
+
+std::vector<std::string_view> in_order(const IdList& ids) {
+  std::vector<std::string_view> keys(ids.size());
+  for (size_t i = 0; i < ids.size(); ++i) keys[i] = ids[i];
+  return keys;
+}
+
+void BM_AddGrowingPipelined(benchmark::State& state) {
+  const std::vector<std::string_view> keys = in_order(animal_ids());
+  torvalen::TABLECHAR_T table;
+  for (auto _ : state) {
+    table = torvalen::TABLECHAR_T(kIdLength);
+    pipelined(keys, table, true, [&table](const torvalen::TABLECHAR_T::PreparedKey& key) {
+      int32_t index = 0;
+      bool is_new = false;
+      table.ADD(key, &index, &is_new);
+      benchmark::DoNotOptimize(index);
+    });
+  }
+  report(state, table);
+}
+BENCHMARK(BM_AddGrowingPipelined)->Unit(benchmark::kMillisecond);
+
+void BM_GetIndexPresentRandomOrderPipelined(benchmark::State& state) {
+  torvalen::TABLECHAR_T table = filled_table();
+  const std::vector<std::string_view> keys = in_order(animal_ids_shuffled());
+  for (auto _ : state) {
+    pipelined(keys, table, false, [&table](const torvalen::TABLECHAR_T::PreparedKey& key) {
+      benchmark::DoNotOptimize(table.GETINDEX(key));
+    });
+  }
+  report(state, table);
+}
+BENCHMARK(BM_GetIndexPresentRandomOrderPipelined)->Unit(benchmark::kMillisecond);
 
 // The hash alone, for comparison: one probe's worth of work without memory.
 void BM_HashChar(benchmark::State& state) {

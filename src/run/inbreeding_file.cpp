@@ -35,7 +35,7 @@ void read_inbreeding_file(const Settings& settings, const Pedigree& pedigree,
   InputChannel channel(unit::kInput, instruction_file_name(settings.INBRFILE, 5, unit::kInput));
 
   // A new, blank record buffer sized for the larger field number, read some
-  // records ahead so that the lookups of the IDs to come start early.
+  // records ahead so that the slots of the IDs to come are asked for early.
   const auto fields = static_cast<size_t>(std::max(settings.IFIELDIDINBR, settings.IFIELDINBR));
   const size_t id_field = static_cast<size_t>(settings.IFIELDIDINBR) - 1;
   const size_t coefficient_field = static_cast<size_t>(settings.IFIELDINBR) - 1;
@@ -53,7 +53,7 @@ void read_inbreeding_file(const Settings& settings, const Pedigree& pedigree,
                r.extra = table.prepare(r.fields[id_field]);
                table.prefetch_slot(r.extra);
              },
-             [&](auto& r) { table.prefetch_stored(r.extra); })) {
+             [](auto&) {})) {
     const int32_t old_number = table.GETINDEX(record->extra);
     if (old_number < 0) {
       write_free_form(log, {" Individual in inbreeding file does not exist in pedigree. Check ",

@@ -33,8 +33,9 @@ void read_list(const std::string& file_name, int line, std::string_view count_la
 
   numbers.assign(static_cast<size_t>(count) + 1, 0);
   count = 0;
-  // The second pass reads ahead and starts the lookups of the IDs to come
-  // early, so that their waits for memory overlap.
+  // The second pass reads ahead and asks for the slots of the IDs to come
+  // early, so that their waits for memory overlap. (Asking for the stored
+  // texts as well gained nothing on records this short.)
   const TABLECHAR_T& table = pedigree.IDTABLE;
   ReadAhead<TABLECHAR_T::PreparedKey> records(channel, 1, IDCODE.size(), kReadAheadDepth);
   records.start();  // rewinds; the ID starts blank again
@@ -43,7 +44,7 @@ void read_list(const std::string& file_name, int line, std::string_view count_la
                r.extra = table.prepare(r.fields[0]);
                table.prefetch_slot(r.extra);
              },
-             [&table](auto& r) { table.prefetch_stored(r.extra); })) {
+             [](auto&) {})) {
     const int32_t old_number = table.GETINDEX(record->extra);
     if (old_number < 0) {
       write_free_form(OutputChannel::console(),
