@@ -27,41 +27,32 @@ int32_t compute_generation_statistics(const Pedigree& pedigree, Statistics& stat
   ECG[0] = -1.0;  // an unknown parent adds 0.5 * (-1.0 + 1.0) = 0
   NCG.assign(entries, kUnset);
 
+  // The statistics are defined by sweeps over the pedigree, one per
+  // generation, each seeing its own updates at once: an individual takes
+  // generation g + 1 in the sweep g where a parent is of generation g, NCG
+  // in every such sweep, and ECG only in the sweep of its later parent.
+  // Parents come before their offspring, so when an individual is reached
+  // its parents' values are final and the last of those sweeps is the one
+  // of the later parent: one pass gives what the sweeps leave, in time
+  // linear in N.
   const std::vector<Parents>& IPED = pedigree.IPED;
+  int32_t IGEN = 1;  // the sweep that finds nothing more to do
   for (size_t i = 1; i < entries; ++i) {
-    if (IPED[i][0] == 0 && IPED[i][1] == 0) {
+    const auto s = static_cast<size_t>(IPED[i][0]);
+    const auto d = static_cast<size_t>(IPED[i][1]);
+    if (s == 0 && d == 0) {
       GEN[i] = 1;
       NCG[i] = 0;
       ECG[i] = 0.0;
+      continue;
     }
+    // An unknown parent never matches a sweep.
+    const int32_t later = std::max(s != 0 ? GEN[s] : 0, d != 0 ? GEN[d] : 0);
+    GEN[i] = later + 1;
+    IGEN = std::max(IGEN, GEN[i]);
+    NCG[i] = (s == 0 || d == 0) ? 0 : std::min(NCG[s], NCG[d]) + 1;
+    ECG[i] = 0.5 * (ECG[s] + 1.0) + 0.5 * (ECG[d] + 1.0);
   }
-
-  // An unknown parent never matches a sweep: GEN(0) is only a start value,
-  // so pedigrees of 999 generations and more are counted as well.
-  int32_t IGEN = 0;
-  int32_t updated;
-  do {
-    ++IGEN;
-    updated = 0;
-    for (size_t i = 1; i < entries; ++i) {
-      const auto s = static_cast<size_t>(IPED[i][0]);
-      const auto d = static_cast<size_t>(IPED[i][1]);
-      if (!((s != 0 && GEN[s] == IGEN) || (d != 0 && GEN[d] == IGEN))) continue;
-      GEN[i] = IGEN + 1;
-      ++updated;
-      if (s == 0 || d == 0) {
-        NCG[i] = 0;
-        ECG[i] = 0.5 * (ECG[s] + 1.0) + 0.5 * (ECG[d] + 1.0);
-      } else {
-        NCG[i] = std::min(NCG[s], NCG[d]) + 1;
-        // Only the sweep of the later parent generation sees both parents'
-        // final values.
-        if (std::max(GEN[s], GEN[d]) == IGEN) {
-          ECG[i] = 0.5 * (ECG[s] + 1.0) + 0.5 * (ECG[d] + 1.0);
-        }
-      }
-    }
-  } while (updated > 0);
 
   std::vector<int32_t> per_generation(static_cast<size_t>(IGEN) + 1, 0);
   for (size_t i = 1; i < entries; ++i) {
