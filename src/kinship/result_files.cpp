@@ -20,6 +20,22 @@ std::string_view id_of(const Pedigree& pedigree, int32_t a) {
   return pedigree.IDTABLE.GET(pedigree.NEW2OLD[a]);
 }
 
+// A record's data lie scattered over several arrays whenever the records
+// follow an order of their own (sorted by mean kinship, or as listed), and
+// in large herd books each lookup would wait on memory. They are asked for
+// some records ahead, each step once the step it depends on has arrived.
+constexpr int32_t kAhead = 8;
+
+void prefetch_numbers(const Pedigree& pedigree, const Statistics& statistics, int32_t a) {
+  __builtin_prefetch(&pedigree.NEW2OLD[a]);
+  __builtin_prefetch(&statistics.NCG[a]);
+  __builtin_prefetch(&statistics.ECG[a]);
+}
+
+void prefetch_id(const Pedigree& pedigree, int32_t a) {
+  __builtin_prefetch(id_of(pedigree, a).data());
+}
+
 }  // namespace
 
 // The descriptors are laid out by hand rather than through a parsed format:
@@ -46,7 +62,16 @@ void append_inbreeding_record(std::string& out, std::string_view id, double f) {
 void WRITE_POP_AV_REL(const Settings& settings, const Pedigree& pedigree,
                       const Statistics& statistics, const Lists& lists, const Results& results) {
   OutputChannel file(unit::kResult, settings.MKPOPFILE);
-  for (int32_t I = 1; I <= lists.NINCL; ++I) {
+  const int32_t NINCL = lists.NINCL;
+  auto individual = [&](int32_t row) {
+    return lists.INCL_AV[static_cast<int32_t>(results.POPAVREL[row][1])];
+  };
+  for (int32_t I = 1; I <= NINCL; ++I) {
+    if (I + 3 * kAhead <= NINCL) {
+      __builtin_prefetch(&lists.INCL_AV[static_cast<int32_t>(results.POPAVREL[I + 3 * kAhead][1])]);
+    }
+    if (I + 2 * kAhead <= NINCL) prefetch_numbers(pedigree, statistics, individual(I + 2 * kAhead));
+    if (I + kAhead <= NINCL) prefetch_id(pedigree, individual(I + kAhead));
     const int32_t P = static_cast<int32_t>(results.POPAVREL[I][1]);
     const int32_t A = lists.INCL_AV[P];
     const double mean_kinship = results.POPAVREL[I][0];
@@ -61,7 +86,10 @@ void WRITE_POP_AV_REL(const Settings& settings, const Pedigree& pedigree,
 void WRITE_AV_REL(const Settings& settings, const Pedigree& pedigree,
                   const Statistics& statistics, const Lists& lists, const Results& results) {
   OutputChannel file(unit::kResult, settings.MKFILE);
-  for (int32_t I = 1; I <= lists.NC; ++I) {
+  const int32_t NC = lists.NC;
+  for (int32_t I = 1; I <= NC; ++I) {
+    if (I + 2 * kAhead <= NC) prefetch_numbers(pedigree, statistics, lists.COMP_AV[I + 2 * kAhead]);
+    if (I + kAhead <= NC) prefetch_id(pedigree, lists.COMP_AV[I + kAhead]);
     const int32_t A = lists.COMP_AV[I];
     const double mean_kinship = results.AVREL[I][0];
     append_mean_kinship_record(file.buffer(), id_of(pedigree, A), mean_kinship,
@@ -75,6 +103,7 @@ void WRITE_AV_REL(const Settings& settings, const Pedigree& pedigree,
 void WRITE_F(int32_t N, const Pedigree& pedigree, const Statistics& statistics) {
   OutputChannel file(unit::kResult, kInbreedingFileName);
   for (int32_t I = 1; I <= N; ++I) {
+    if (I + kAhead <= N) prefetch_id(pedigree, I + kAhead);
     append_inbreeding_record(file.buffer(), id_of(pedigree, I), statistics.F[I]);
     file.end_record();
   }
