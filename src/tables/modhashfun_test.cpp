@@ -36,6 +36,27 @@ TEST(HashFunctions, TextIsPackedLittleEndianWithBlankFill) {
   EXPECT_EQ(HASHCHAR("\xE9\xFF"), HASHINT32(high));
 }
 
+// Texts of every length up to 49 characters (up to 13 words: no MIX, one,
+// several, with one, two or three words after the last MIX), packed here
+// by hand, byte by byte, and hashed as words.
+TEST(HashFunctions, TextOfAnyLengthHashesAsItsPackedWords) {
+  for (size_t length = 0; length <= 49; ++length) {
+    std::string text;
+    for (size_t i = 0; i < length; ++i) text += static_cast<char>('A' + (i * 7) % 50);
+    std::vector<int32_t> words;
+    for (size_t i = 0; i < length; i += 4) {
+      uint32_t word = 0;
+      for (size_t b = 0; b < 4; ++b) {
+        const unsigned char c = i + b < length ? static_cast<unsigned char>(text[i + b]) : ' ';
+        word |= uint32_t{c} << (8 * b);
+      }
+      words.push_back(static_cast<int32_t>(word));
+    }
+    EXPECT_EQ(HASHCHAR(text), HASHINT32(words)) << length;
+    EXPECT_EQ(HASHCHAR(text + "   ", 99), HASHINT32(words, 99)) << length;
+  }
+}
+
 // The blanks are skipped eight at a time from the end, so the last other
 // character is placed at every position of texts up to three chunks long,
 // with characters whose bits lie close to the blank's.
