@@ -198,15 +198,23 @@ void TABLECHAR_T::prefetch_slot(PreparedKey& key) const {
   __builtin_prefetch(SLOTWORDS.data() + second);
 }
 
-void TABLECHAR_T::prefetch_stored(const PreparedKey& key) const {
-  if (SIZE < 2 || KEYLEN == 0) return;
+void TABLECHAR_T::prefetch_stored(PreparedKey& key) const {
+  if (SIZE < 2) return;
   const uint32_t mask = static_cast<uint32_t>(SIZE) - 1u;
-  const uint32_t first = key.first() & mask;
-  uint64_t word = SLOTWORDS[first];
-  if (word != 0 && fingerprint_of(word) != key.first() && SIZE >= 3) {
-    word = SLOTWORDS[key.hash(2u + first + 1u) & mask];
+  const auto other_key = [&key](uint64_t word) {
+    return word != 0 && fingerprint_of(word) != key.first();
+  };
+  uint32_t position = (key.first() & mask) + 1u;  // slot of probe 1
+  uint64_t word = SLOTWORDS[position - 1];
+  if (other_key(word) && SIZE >= 4) {  // tables of 4 slots and more probe 3 times and more
+    position = (key.hash(2u + position) & mask) + 1u;
+    word = SLOTWORDS[position - 1];
+    if (other_key(word)) {
+      __builtin_prefetch(SLOTWORDS.data() + (key.hash_and_keep(3u + position) & mask));
+      return;
+    }
   }
-  if (word == 0 || fingerprint_of(word) != key.first()) return;
+  if (word == 0 || fingerprint_of(word) != key.first() || KEYLEN == 0) return;
   const char* entry = STORED.entry(index_of(word));
   __builtin_prefetch(entry);
   __builtin_prefetch(entry + KEYLEN - 1);

@@ -59,9 +59,9 @@ class TABLECHAR_T final : public TABLEABSTRAT_T {
 
   // A key made ready for lookups in a table of its KEYLEN: cut, its words
   // worked out and the hash of its first probe taken once, however often it
-  // is probed or prefetched; the hash of its second probe is kept too once
-  // a prefetch has worked it out. It views the caller's text, which must
-  // stay unchanged while the prepared key is used.
+  // is probed or prefetched; the hashes of two later probes are kept too
+  // once a prefetch has worked them out. It views the caller's text, which
+  // must stay unchanged while the prepared key is used.
   class PreparedKey {
    public:
     PreparedKey() = default;
@@ -72,14 +72,20 @@ class TABLECHAR_T final : public TABLEABSTRAT_T {
         : text_(cut_key), words_(cut_key), first_(first) {}
     // HASHCHAR of the key with start value `initval`.
     uint32_t hash(uint32_t initval) const {
-      return initval == kept_initval_ && kept_ ? kept_hash_ : hash_text(words_, initval);
+      for (int k = 0; k < 2; ++k) {
+        if (kept_initval_[k] == initval) return kept_hash_[k];
+      }
+      return hash_text(words_, initval);
     }
-    // The same, kept for the next call with this start value.
+    // The same, kept for later calls with this start value (the two last
+    // kept ones are kept). A later probe's start value is at least 3, so 0
+    // marks an empty place.
     uint32_t hash_and_keep(uint32_t initval) {
-      kept_initval_ = initval;
-      kept_hash_ = hash_text(words_, initval);
-      kept_ = true;
-      return kept_hash_;
+      const int k = next_kept_;
+      next_kept_ = 1 - k;
+      kept_initval_[k] = initval;
+      kept_hash_[k] = hash_text(words_, initval);
+      return kept_hash_[k];
     }
     // The hash of probe 1 (the default start value): the fingerprint.
     uint32_t first() const { return first_; }
@@ -89,9 +95,9 @@ class TABLECHAR_T final : public TABLEABSTRAT_T {
     std::string_view text_;
     TextWords words_{std::string_view()};
     uint32_t first_ = 0;
-    bool kept_ = false;
-    uint32_t kept_initval_ = 0;
-    uint32_t kept_hash_ = 0;
+    int next_kept_ = 0;
+    uint32_t kept_initval_[2] = {0, 0};
+    uint32_t kept_hash_[2] = {0, 0};
   };
   PreparedKey prepare(std::string_view key) const { return PreparedKey(cut(key)); }
   void ADD(const PreparedKey& key, int32_t* index = nullptr, bool* is_new = nullptr);
@@ -101,11 +107,12 @@ class TABLECHAR_T final : public TABLEABSTRAT_T {
   // that an ADD or GETINDEX of it some keys later finds them at hand; the
   // key keeps the second probe's hash.
   void prefetch_slot(PreparedKey& key) const;
-  // Reads those slots, asked for a while before, and when one of them holds
-  // a key of the same fingerprint asks for that key's text too. A pass over
-  // many keys calls prefetch_slot some keys ahead, this one about half as
-  // far ahead. Neither changes the table.
-  void prefetch_stored(const PreparedKey& key) const;
+  // Follows the key's probes over those slots, asked for a while before:
+  // when one holds a key of the same fingerprint, asks for that key's text;
+  // when both hold other keys, asks for the third probe's slot and keeps its
+  // hash. A pass over many keys calls prefetch_slot some keys ahead, this
+  // one about half as far ahead. Neither changes the table.
+  void prefetch_stored(PreparedKey& key) const;
 
   int32_t keylen() const { return KEYLEN; }
   // Bytes the table's arrays hold.

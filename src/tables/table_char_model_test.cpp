@@ -170,6 +170,7 @@ TEST(TableCharModel, SameSlotsIndicesAndLookupsAsThePlainRules) {
         const std::string key = n % 2 == 0 ? keys[random() % keys.size()] : random_key(random);
         TABLECHAR_T::PreparedKey ready = table.prepare(key);
         if (n % 4 < 2) table.prefetch_slot(ready);
+        if (n % 4 == 0) table.prefetch_stored(ready);
         ASSERT_EQ(table.GETINDEX(ready), model.getindex(key)) << "'" << key << "'";
       }
     }
