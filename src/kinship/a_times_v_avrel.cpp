@@ -10,9 +10,18 @@ void A_TIMES_V_AVREL(std::span<double> W, std::span<const Parents> IPED2, int32_
                      std::span<double> Q, std::span<const double> DI) {
   std::fill(W.begin(), W.end(), 0.0);
 
+  // Parents lie anywhere below their offspring; in large pedigrees their
+  // entries are asked for some individuals ahead so the passes do not wait
+  // on memory.
+  constexpr int32_t kAhead = 16;
+
   // Offspring carry larger numbers than their parents: going down, every
   // descendant has passed its half share on before its parent is reached.
   for (int32_t i = M; i >= 1; --i) {
+    if (i > kAhead) {
+      __builtin_prefetch(&Q[IPED2[i - kAhead][0]], 1);
+      __builtin_prefetch(&Q[IPED2[i - kAhead][1]], 1);
+    }
     if (Q[i] > 0) {
       const int32_t s = IPED2[i][0];
       const int32_t d = IPED2[i][1];
@@ -23,6 +32,10 @@ void A_TIMES_V_AVREL(std::span<double> W, std::span<const Parents> IPED2, int32_
 
   // Going up, W of both parents is final when their offspring is reached.
   for (int32_t i = 1; i <= N; ++i) {
+    if (i + kAhead <= N) {
+      __builtin_prefetch(&W[IPED2[i + kAhead][0]]);
+      __builtin_prefetch(&W[IPED2[i + kAhead][1]]);
+    }
     const int32_t s = IPED2[i][0];
     const int32_t d = IPED2[i][1];
     double TMP = 0.0;
