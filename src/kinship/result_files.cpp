@@ -59,22 +59,23 @@ void append_inbreeding_record(std::string& out, std::string_view id, double f) {
   append_fixed(out, f, 7, 4);
 }
 
-void WRITE_POP_AV_REL(const Settings& settings, const Pedigree& pedigree,
-                      const Statistics& statistics, const Lists& lists, const Results& results) {
-  OutputChannel file(unit::kResult, settings.MKPOPFILE);
-  const int32_t NINCL = lists.NINCL;
-  auto individual = [&](int32_t row) {
-    return lists.INCL_AV[static_cast<int32_t>(results.POPAVREL[row][1])];
-  };
-  for (int32_t I = 1; I <= NINCL; ++I) {
-    if (I + 3 * kAhead <= NINCL) {
-      __builtin_prefetch(&lists.INCL_AV[static_cast<int32_t>(results.POPAVREL[I + 3 * kAhead][1])]);
-    }
-    if (I + 2 * kAhead <= NINCL) prefetch_numbers(pedigree, statistics, individual(I + 2 * kAhead));
-    if (I + kAhead <= NINCL) prefetch_id(pedigree, individual(I + kAhead));
-    const int32_t P = static_cast<int32_t>(results.POPAVREL[I][1]);
-    const int32_t A = lists.INCL_AV[P];
-    const double mean_kinship = results.POPAVREL[I][0];
+namespace {
+
+// One mean-kinship record for each I = 1..count: individual(I) with the mean
+// kinship value(I), classed against the quantile boundaries. `first_step`
+// asks for whatever individual(I) itself reads when that lies scattered.
+template <class Individual, class Value, class FirstStep>
+void write_mean_kinship_file(const std::string& name, int32_t count, const Settings& settings,
+                             const Pedigree& pedigree, const Statistics& statistics,
+                             const Results& results, Individual individual, Value value,
+                             FirstStep first_step) {
+  OutputChannel file(unit::kResult, name);
+  for (int32_t I = 1; I <= count; ++I) {
+    if (I + 3 * kAhead <= count) first_step(I + 3 * kAhead);
+    if (I + 2 * kAhead <= count) prefetch_numbers(pedigree, statistics, individual(I + 2 * kAhead));
+    if (I + kAhead <= count) prefetch_id(pedigree, individual(I + kAhead));
+    const int32_t A = individual(I);
+    const double mean_kinship = value(I);
     append_mean_kinship_record(file.buffer(), id_of(pedigree, A), mean_kinship,
                                GETQUANTILE(mean_kinship, results.QUANTILES, settings.NQUANT),
                                statistics.NCG[A], statistics.ECG[A]);
@@ -83,21 +84,25 @@ void WRITE_POP_AV_REL(const Settings& settings, const Pedigree& pedigree,
   file.close();
 }
 
+}  // namespace
+
+void WRITE_POP_AV_REL(const Settings& settings, const Pedigree& pedigree,
+                      const Statistics& statistics, const Lists& lists, const Results& results) {
+  // Rows in sorted order; column 2 holds the row's position in INCL_AV.
+  auto position = [&](int32_t I) { return static_cast<int32_t>(results.POPAVREL[I][1]); };
+  write_mean_kinship_file(
+      settings.MKPOPFILE, lists.NINCL, settings, pedigree, statistics, results,
+      [&](int32_t I) { return lists.INCL_AV[position(I)]; },
+      [&](int32_t I) { return results.POPAVREL[I][0]; },
+      [&](int32_t I) { __builtin_prefetch(&lists.INCL_AV[position(I)]); });
+}
+
 void WRITE_AV_REL(const Settings& settings, const Pedigree& pedigree,
                   const Statistics& statistics, const Lists& lists, const Results& results) {
-  OutputChannel file(unit::kResult, settings.MKFILE);
-  const int32_t NC = lists.NC;
-  for (int32_t I = 1; I <= NC; ++I) {
-    if (I + 2 * kAhead <= NC) prefetch_numbers(pedigree, statistics, lists.COMP_AV[I + 2 * kAhead]);
-    if (I + kAhead <= NC) prefetch_id(pedigree, lists.COMP_AV[I + kAhead]);
-    const int32_t A = lists.COMP_AV[I];
-    const double mean_kinship = results.AVREL[I][0];
-    append_mean_kinship_record(file.buffer(), id_of(pedigree, A), mean_kinship,
-                               GETQUANTILE(mean_kinship, results.QUANTILES, settings.NQUANT),
-                               statistics.NCG[A], statistics.ECG[A]);
-    file.end_record();
-  }
-  file.close();
+  write_mean_kinship_file(
+      settings.MKFILE, lists.NC, settings, pedigree, statistics, results,
+      [&](int32_t I) { return lists.COMP_AV[I]; }, [&](int32_t I) { return results.AVREL[I][0]; },
+      [](int32_t) {});
 }
 
 void WRITE_F(int32_t N, const Pedigree& pedigree, const Statistics& statistics) {
