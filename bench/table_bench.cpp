@@ -121,36 +121,26 @@ void BM_AddPresent(benchmark::State& state) {
 }
 BENCHMARK(BM_AddPresent)->Unit(benchmark::kMillisecond);
 
-void BM_GetIndexPresent(benchmark::State& state) {
+// GETINDEX of every ID of `ids` on the filled table, one after the other.
+void get_index_each(benchmark::State& state, const IdList& ids) {
   const torvalen::TABLECHAR_T table = filled_table();
-  const auto& ids = animal_ids();
   for (auto _ : state) {
     for (size_t i = 0; i < ids.size(); ++i) benchmark::DoNotOptimize(table.GETINDEX(ids[i]));
   }
   report(state, table);
 }
+
+void BM_GetIndexPresent(benchmark::State& state) { get_index_each(state, animal_ids()); }
 BENCHMARK(BM_GetIndexPresent)->Unit(benchmark::kMillisecond);
 
 // The IDs in a shuffled order: every lookup reads its slot and its key's
 // text at random.
 void BM_GetIndexPresentRandomOrder(benchmark::State& state) {
-  const torvalen::TABLECHAR_T table = filled_table();
-  const auto& ids = animal_ids_shuffled();
-  for (auto _ : state) {
-    for (size_t i = 0; i < ids.size(); ++i) benchmark::DoNotOptimize(table.GETINDEX(ids[i]));
-  }
-  report(state, table);
+  get_index_each(state, animal_ids_shuffled());
 }
 BENCHMARK(BM_GetIndexPresentRandomOrder)->Unit(benchmark::kMillisecond);
 
-void BM_GetIndexAbsent(benchmark::State& state) {
-  const torvalen::TABLECHAR_T table = filled_table();
-  const auto& ids = absent_ids();
-  for (auto _ : state) {
-    for (size_t i = 0; i < ids.size(); ++i) benchmark::DoNotOptimize(table.GETINDEX(ids[i]));
-  }
-  report(state, table);
-}
+void BM_GetIndexAbsent(benchmark::State& state) { get_index_each(state, absent_ids()); }
 BENCHMARK(BM_GetIndexAbsent)->Unit(benchmark::kMillisecond);
 
 // The input passes' way: each key prepared and its slots asked for some
