@@ -2,18 +2,14 @@
 // temporary folder, settings that point at them, and a log to read back.
 #pragma once
 
-#include <stdlib.h>
-
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <initializer_list>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "records/channel.h"
+#include "records/temp_files_for_tests.h"
 #include "run/state.h"
 
 namespace torvalen::testing_support {
@@ -21,35 +17,19 @@ namespace torvalen::testing_support {
 // A temporary folder removed with everything in it when the test ends.
 class TempFolder {
  public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "torvalen-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
   // Writes `content` byte for byte to `name` in the folder; returns its path.
   std::string write(std::string_view name, std::string_view content) const {
     const std::string file = path(name);
-    std::ofstream(file, std::ios::binary) << content;
+    testing_files::write_file(file, std::string(content));
     return file;
   }
-  std::string path(std::string_view name) const { return (path_ / name).string(); }
+  std::string path(std::string_view name) const { return dir_.file(std::string(name)); }
 
  private:
-  std::filesystem::path path_;
+  testing_files::TempDir dir_;
 };
 
-inline std::string read_file(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
+using testing_files::read_file;
 
 // A setting of `length` characters, blank-padded as the instruction reader
 // leaves it.
