@@ -20,7 +20,7 @@
 #include "run/lists.h"
 #include "run/pedigree_input.h"
 #include "run/renumbering.h"
-#include "run/state.h"
+#include "state/state.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include "run/instructions.h"
 #include "run/pedigree_input.h"
 #include "run/renumbering.h"
-#include "run/road.h"
-#include "run/state.h"
+#include "road/road.h"
+#include "state/state.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "run/instructions.h"
 #include "run/log_header.h"
 #include "run/pedigree_input.h"
-#include "run/state.h"
+#include "state/state.h"
 
 using namespace torvalen;
 using namespace torvalen::fuzzing;

@@ -26,7 +26,7 @@
 
 #include "fuzz_support.h"
 #include "records/fatal_stop.h"
-#include "run/road.h"
+#include "road/road.h"
 
 using namespace torvalen;
 using namespace torvalen::fuzzing;

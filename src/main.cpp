@@ -1,7 +1,7 @@
 // Torvalen: pedigree analysis from one instruction file.
 #include "records/fatal_stop.h"
 #include "records/memory_stop.h"
-#include "run/road.h"
+#include "road/road.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) {

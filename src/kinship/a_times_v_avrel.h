@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "run/state.h"
+#include "state/state.h"
 
 namespace torvalen {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "run/state.h"
+#include "state/state.h"
 
 namespace torvalen {
 

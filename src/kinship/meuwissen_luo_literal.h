@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "run/state.h"
+#include "state/state.h"
 
 namespace torvalen {
 

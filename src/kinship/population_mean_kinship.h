@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "records/channel.h"
-#include "run/state.h"
+#include "state/state.h"
 
 namespace torvalen {
 

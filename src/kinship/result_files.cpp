@@ -8,11 +8,11 @@ namespace torvalen {
 
 namespace {
 
-constexpr std::size_t kIdLength = 25;
-
+// IDs take their full width in every record, blank-padded.
 void append_id(std::string& out, std::string_view id) {
   out.append(id);
-  if (id.size() < kIdLength) out.append(kIdLength - id.size(), ' ');
+  const auto width = static_cast<std::size_t>(kIdLength);
+  if (id.size() < width) out.append(width - id.size(), ' ');
 }
 
 // The ID text of the individual with new number `a`.

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "run/state.h"
+#include "state/state.h"
 
 namespace torvalen {
 

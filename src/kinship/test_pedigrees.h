@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "run/state.h"
+#include "state/state.h"
 
 namespace torvalen::testing {
 

@@ -2,7 +2,7 @@
 // individual's term in the relationship product.
 #pragma once
 
-#include "run/state.h"
+#include "state/state.h"
 
 namespace torvalen {
 

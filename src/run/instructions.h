@@ -5,7 +5,7 @@
 #include <string>
 
 #include "records/channel.h"
-#include "run/state.h"
+#include "state/state.h"
 
 namespace torvalen {
 

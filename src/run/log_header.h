@@ -3,7 +3,7 @@
 #pragma once
 
 #include "records/channel.h"
-#include "run/state.h"
+#include "state/state.h"
 
 namespace torvalen {
 

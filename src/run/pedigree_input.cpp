@@ -17,7 +17,6 @@ namespace torvalen {
 
 namespace {
 
-constexpr int32_t kIdLength = 25;
 // Characters of the first record whose fields are counted.
 constexpr size_t kFieldCountLength = 1000;
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "records/channel.h"
-#include "run/state.h"
+#include "state/state.h"
 
 namespace torvalen {
 

@@ -10,7 +10,7 @@
 
 #include "records/channel.h"
 #include "records/temp_files_for_tests.h"
-#include "run/state.h"
+#include "state/state.h"
 
 namespace torvalen::testing_support {
 

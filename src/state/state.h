@@ -12,17 +12,23 @@
 
 namespace torvalen {
 
+// An individual ID: longer IDs are cut to this length, shorter ones padded
+// with blanks; trailing blanks do not count.
+inline constexpr int32_t kIdLength = 25;
+// A file name of the instruction file, and the command-line argument.
+inline constexpr int32_t kFileNameLength = 100;
+
 // The settings of the instruction file. Before it is read every integer is
 // 0, every truth value false and every text filled with NUL characters.
 struct Settings {
-  std::string INSTRFILE = std::string(100, ' ');
-  std::string PEDFILE = std::string(100, '\0');
-  std::string INCLFILE = std::string(100, '\0');
-  std::string COMPFILE = std::string(100, '\0');
-  std::string INBRFILE = std::string(100, '\0');
-  std::string MKFILE = std::string(100, '\0');
-  std::string MKPOPFILE = std::string(100, '\0');
-  std::string LOGFILE = std::string(100, '\0');
+  std::string INSTRFILE = std::string(kFileNameLength, ' ');
+  std::string PEDFILE = std::string(kFileNameLength, '\0');
+  std::string INCLFILE = std::string(kFileNameLength, '\0');
+  std::string COMPFILE = std::string(kFileNameLength, '\0');
+  std::string INBRFILE = std::string(kFileNameLength, '\0');
+  std::string MKFILE = std::string(kFileNameLength, '\0');
+  std::string MKPOPFILE = std::string(kFileNameLength, '\0');
+  std::string LOGFILE = std::string(kFileNameLength, '\0');
   int32_t IFIELDANIM = 0;
   int32_t IFIELDSIRE = 0;
   int32_t IFIELDDAM = 0;
@@ -30,7 +36,7 @@ struct Settings {
   int32_t IFIELDIDINBR = 0;
   int32_t IFIELDINBR = 0;
   int32_t UNKNOWNMODE = 0;  // 1 single code, 2 marker character, 0 neither
-  std::string UNKNOWNCODE = std::string(25, '\0');
+  std::string UNKNOWNCODE = std::string(kIdLength, '\0');
   std::string MARKER = std::string(1, '\0');
   int32_t MARKERPOS = 0;
   bool LEFTSIDE = false;

@@ -1,4 +1,4 @@
-#include "run/road.h"
+#include "road/road.h"
 
 #include "kinship/individual_mean_kinship.h"
 #include "kinship/meuwissen_luo.h"
@@ -16,7 +16,7 @@
 #include "run/log_header.h"
 #include "run/pedigree_input.h"
 #include "run/renumbering.h"
-#include "run/state.h"
+#include "state/state.h"
 
 namespace torvalen {
 
