@@ -1,9 +1,9 @@
 // Fuzz target: the instruction-file parser. The input is the instruction
 // file. Reading it may only end normally or stop with 24, 59 or 64; the
 // settings keep their fixed lengths; and the log header of what was read
-// must be written, every free-form record within 80 columns, before the
-// checks of the unknown-parent setting and of the file names, which may
-// stop with 4 and 3.
+// must be written, every free-form record within 80 columns. The checks of
+// the instructions alone may then stop with 3 or 10 (the log's name, files
+// named twice) and with 3 or 4 (the other names and values).
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -11,10 +11,9 @@
 #include "fuzz_support.h"
 #include "records/channel.h"
 #include "records/fatal_stop.h"
-#include "run/file_name.h"
+#include "run/instruction_checks.h"
 #include "run/instructions.h"
 #include "run/log_header.h"
-#include "run/pedigree_input.h"
 #include "state/state.h"
 
 using namespace torvalen;
@@ -78,11 +77,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   check_records(read_back("header.log"));
 
   try {
-    check_unknown_parent_setting(settings);
-    instruction_file_name(settings.PEDFILE, 1, unit::kInput);
-    instruction_file_name(settings.LOGFILE, 9, unit::kLog);
-    instruction_file_name(settings.MKFILE, 7, unit::kResult);
-    instruction_file_name(settings.MKPOPFILE, 7, unit::kResult);
+    check_files_written(settings);
+  } catch (const FatalStop& stop) {
+    expect_stop(stop.number, {fatal::kFileNameUnset, fatal::kFileNamedTwice});
+    return 0;
+  }
+  try {
+    check_instructions(settings);
   } catch (const FatalStop& stop) {
     expect_stop(stop.number, {fatal::kFileNameUnset, fatal::kBadInstruction});
   }

@@ -1,10 +1,44 @@
 // Torvalen: pedigree analysis from one instruction file.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <string_view>
+
 #include "records/fatal_stop.h"
 #include "records/memory_stop.h"
 #include "road/road.h"
 
+namespace {
+
+// A descriptor 0, 1 or 2 left closed by the caller is opened on /dev/null:
+// otherwise the first file the run opens would take its number, and the
+// console lines or fatal messages would be written into that file.
+void open_closed_standard_descriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    const int opened = open("/dev/null", O_RDWR);
+    if (opened >= 0 && opened != fd) close(opened);  // not the lowest free number: leave it
+  }
+}
+
+// An argument of blanks names no file, just as a missing one (an unset
+// shell variable gives an empty argument).
+bool names_a_file(std::string_view argument) {
+  return argument.find_first_not_of(" \t\n\r\v\f") != std::string_view::npos;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc < 2) {
+  open_closed_standard_descriptors();
+  // A reader that went away or a file-size limit makes the write fail with
+  // an error the run reports (38, naming the file), instead of a signal
+  // that would end the process without a word or a flushed log.
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
+  if (argc < 2 || !names_a_file(argv[1])) {
     torvalen::fatal_stop(torvalen::fatal::kUsage,
                          "no instruction file named; usage: torvalen <instruction file>", {});
   }

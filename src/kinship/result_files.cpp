@@ -65,7 +65,7 @@ namespace {
 // kinship value(I), classed against the quantile boundaries. `first_step`
 // asks for whatever individual(I) itself reads when that lies scattered.
 template <class Individual, class Value, class FirstStep>
-void write_mean_kinship_file(const std::string& name, int32_t count, const Settings& settings,
+void write_mean_kinship_file(std::string_view name, int32_t count, const Settings& settings,
                              const Pedigree& pedigree, const Statistics& statistics,
                              const Results& results, Individual individual, Value value,
                              FirstStep first_step) {
@@ -86,21 +86,21 @@ void write_mean_kinship_file(const std::string& name, int32_t count, const Setti
 
 }  // namespace
 
-void WRITE_POP_AV_REL(const Settings& settings, const Pedigree& pedigree,
+void WRITE_POP_AV_REL(std::string_view name, const Settings& settings, const Pedigree& pedigree,
                       const Statistics& statistics, const Lists& lists, const Results& results) {
   // Rows in sorted order; column 2 holds the row's position in INCL_AV.
   auto position = [&](int32_t I) { return static_cast<int32_t>(results.POPAVREL[I][1]); };
   write_mean_kinship_file(
-      settings.MKPOPFILE, lists.NINCL, settings, pedigree, statistics, results,
+      name, lists.NINCL, settings, pedigree, statistics, results,
       [&](int32_t I) { return lists.INCL_AV[position(I)]; },
       [&](int32_t I) { return results.POPAVREL[I][0]; },
       [&](int32_t I) { __builtin_prefetch(&lists.INCL_AV[position(I)]); });
 }
 
-void WRITE_AV_REL(const Settings& settings, const Pedigree& pedigree,
+void WRITE_AV_REL(std::string_view name, const Settings& settings, const Pedigree& pedigree,
                   const Statistics& statistics, const Lists& lists, const Results& results) {
   write_mean_kinship_file(
-      settings.MKFILE, lists.NC, settings, pedigree, statistics, results,
+      name, lists.NC, settings, pedigree, statistics, results,
       [&](int32_t I) { return lists.COMP_AV[I]; }, [&](int32_t I) { return results.AVREL[I][0]; },
       [](int32_t) {});
 }

@@ -22,15 +22,17 @@ void append_mean_kinship_record(std::string& out, std::string_view id, double me
 // One inbreeding record, "(A,X,F7.4)", without its line end.
 void append_inbreeding_record(std::string& out, std::string_view id, double f);
 
-// Writes the file named by MKPOPFILE on channel 991: one record per row of
-// the sorted POPAVREL (1..NINCL), the individual found through the row's
-// INCL_AV position, classed against QUANTILES.
-void WRITE_POP_AV_REL(const Settings& settings, const Pedigree& pedigree,
+// Writes the breeding-population file `name` (MKPOPFILE as checked) on
+// channel 991: one record per row of the sorted POPAVREL (1..NINCL), the
+// individual found through the row's INCL_AV position, classed against
+// QUANTILES.
+void WRITE_POP_AV_REL(std::string_view name, const Settings& settings, const Pedigree& pedigree,
                       const Statistics& statistics, const Lists& lists, const Results& results);
 
-// Writes the file named by MKFILE on channel 991: one record per entry of
-// COMP_AV (1..NC) in list order, with AVREL(p, 1) classed against QUANTILES.
-void WRITE_AV_REL(const Settings& settings, const Pedigree& pedigree,
+// Writes the per-individual file `name` (MKFILE as checked) on channel 991:
+// one record per entry of COMP_AV (1..NC) in list order, with AVREL(p, 1)
+// classed against QUANTILES.
+void WRITE_AV_REL(std::string_view name, const Settings& settings, const Pedigree& pedigree,
                   const Statistics& statistics, const Lists& lists, const Results& results);
 
 // Writes "TVN_InbrCoef.txt" on channel 991: the ID and F of every individual

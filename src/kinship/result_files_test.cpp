@@ -110,13 +110,13 @@ const std::string kAvRecords = "A42" + blanks(22) + "  0.0500 2 2   2.2\r\n" +
 
 TEST_F(ResultFiles, BreedingPopulationFileFollowsTheSortedRows) {
   settings_.MKPOPFILE = setting(dir_ / "pop.txt");
-  WRITE_POP_AV_REL(settings_, pedigree_, statistics_, lists_, results_);
+  WRITE_POP_AV_REL(settings_.MKPOPFILE, settings_, pedigree_, statistics_, lists_, results_);
   EXPECT_EQ(read_file(dir_ / "pop.txt"), kPopRecords);
 }
 
 TEST_F(ResultFiles, PerIndividualFileFollowsTheReportList) {
   settings_.MKFILE = setting(dir_ / "ind.txt");
-  WRITE_AV_REL(settings_, pedigree_, statistics_, lists_, results_);
+  WRITE_AV_REL(settings_.MKFILE, settings_, pedigree_, statistics_, lists_, results_);
   EXPECT_EQ(read_file(dir_ / "ind.txt"), kAvRecords);
 }
 
@@ -124,7 +124,7 @@ TEST_F(ResultFiles, EmptyReportListEmptiesAnExistingFile) {
   std::ofstream(dir_ / "ind.txt") << "old content\n";
   settings_.MKFILE = setting(dir_ / "ind.txt");
   lists_.NC = 0;
-  WRITE_AV_REL(settings_, pedigree_, statistics_, lists_, results_);
+  WRITE_AV_REL(settings_.MKFILE, settings_, pedigree_, statistics_, lists_, results_);
   EXPECT_TRUE(fs::exists(dir_ / "ind.txt"));
   EXPECT_EQ(read_file(dir_ / "ind.txt"), "");
 }
@@ -132,8 +132,8 @@ TEST_F(ResultFiles, EmptyReportListEmptiesAnExistingFile) {
 TEST_F(ResultFiles, SameNameForBothFilesKeepsThePerIndividualRecords) {
   settings_.MKFILE = setting(dir_ / "both.txt");
   settings_.MKPOPFILE = settings_.MKFILE;
-  WRITE_POP_AV_REL(settings_, pedigree_, statistics_, lists_, results_);
-  WRITE_AV_REL(settings_, pedigree_, statistics_, lists_, results_);
+  WRITE_POP_AV_REL(settings_.MKPOPFILE, settings_, pedigree_, statistics_, lists_, results_);
+  WRITE_AV_REL(settings_.MKFILE, settings_, pedigree_, statistics_, lists_, results_);
   EXPECT_EQ(read_file(dir_ / "both.txt"), kAvRecords);
 }
 

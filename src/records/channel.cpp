@@ -40,14 +40,16 @@ void forget(std::vector<Channel*>& channels, Channel* channel) {
 // ignored instead of starting another stop.
 bool stopping = false;
 
+// The channel marked as the log; cleared when it closes or fails to write.
+OutputChannel* log_channel = nullptr;
+
 // The stop number for a failed open, from the system's reason.
 int open_failure_number(int error) {
   switch (error) {
     case ENOENT: return fatal::kFileNotFound;  // the file or a directory on its path is missing
     case EACCES:
     case EPERM: return fatal::kPermissionDenied;
-    case ENOMEM: return fatal::kNoMemory;
-    default: return fatal::kOpenFailure;  // a directory, a path through a file, ...
+    default: return fatal::kOpenFailure;  // a directory, a path through a file, no memory ...
   }
 }
 
@@ -90,6 +92,7 @@ OutputChannel::OutputChannel(int number, int fd, std::string path, bool flush_ea
 OutputChannel::~OutputChannel() {
   close();
   forget(open_outputs(), this);  // the console is flushed by close() but stays listed till here
+  if (log_channel == this) log_channel = nullptr;
 }
 
 OutputChannel& OutputChannel::console() {
@@ -102,12 +105,24 @@ void OutputChannel::end_record() {
   if (flush_each_record_ || buffer_.size() >= kBlockSize) flush();
 }
 
-void OutputChannel::flush() {
-  if (fd_ < 0 || buffer_.empty()) return;
-  bool written = write_all(fd_, buffer_.data(), buffer_.size());
+bool OutputChannel::write_buffer() noexcept {
+  if (fd_ < 0 || buffer_.empty()) return true;
+  const bool written = write_all(fd_, buffer_.data(), buffer_.size());
   // What could not be written is dropped, so the stop does not try again.
   buffer_.clear();
-  if (!written && !stopping) fatal_stop(fatal::kWriteError, {number_, path_});
+  if (!written && log_channel == this) log_channel = nullptr;
+  return written;
+}
+
+void OutputChannel::stop_on_write_error() {
+  if (fd_ == STDOUT_FILENO && number_ == 0) {
+    fatal_stop(fatal::kWriteError, "error during write, standard output", {});
+  }
+  fatal_stop(fatal::kWriteError, {number_, path_});
+}
+
+void OutputChannel::flush() {
+  if (!write_buffer() && !stopping) stop_on_write_error();
 }
 
 void OutputChannel::close() {
@@ -115,12 +130,17 @@ void OutputChannel::close() {
   flush();
   if (fd_ == STDOUT_FILENO) return;  // the console stays open to the end
   forget(open_outputs(), this);
+  if (log_channel == this) log_channel = nullptr;
   int fd = fd_;
   fd_ = -1;
   // A delayed write error may first show at the close.
-  if (::close(fd) != 0 && errno != EINTR && !stopping) {
-    fatal_stop(fatal::kWriteError, {number_, path_});
-  }
+  if (::close(fd) != 0 && errno != EINTR && !stopping) stop_on_write_error();
+}
+
+void OutputChannel::mark_as_log() { log_channel = this; }
+
+bool OutputChannel::flush_then_write(std::string_view record) noexcept {
+  return write_buffer() && fd_ >= 0 && write_all(fd_, record.data(), record.size());
 }
 
 // ----------------------------------------------------------------- input
@@ -210,6 +230,13 @@ void InputChannel::close() {
 }
 
 // ------------------------------------------------------------ registry
+
+void write_last_log_record(std::string_view record) noexcept {
+  OutputChannel* log = log_channel;
+  log_channel = nullptr;  // one try: a failure here must not come back
+  stopping = true;
+  if (log != nullptr && log->is_open()) (void)log->flush_then_write(record);
+}
 
 void close_all_channels() noexcept {
   stopping = true;

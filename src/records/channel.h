@@ -48,12 +48,22 @@ class OutputChannel {
 
   void flush();
   void close();
+  // Makes this channel the log: a fatal stop writes its diagnostic here as
+  // the last record (until the channel closes or a write to it fails).
+  void mark_as_log();
+  // Flushes the buffer, then writes `record` straight to the file, without
+  // allocating; false when a write fails. For the fatal stop.
+  bool flush_then_write(std::string_view record) noexcept;
   bool is_open() const { return fd_ >= 0; }
   int number() const { return number_; }
   const std::string& path() const { return path_; }
 
  private:
   OutputChannel(int number, int fd, std::string path, bool flush_each_record);
+  // Writes the buffer and empties it; false when the system refused.
+  bool write_buffer() noexcept;
+  // Stops the run with 38, naming this channel.
+  [[noreturn]] void stop_on_write_error();
 
   int number_;
   int fd_;

@@ -69,7 +69,11 @@ void write_to_stderr(const LineBuffer& line) {
   }
 }
 
-[[noreturn]] void finish(int status) {
+// The diagnostic goes to standard error, then to the log, so that a log read
+// later says why it ends where it does.
+[[noreturn]] void finish(const LineBuffer& line, int status) {
+  write_to_stderr(line);
+  write_last_log_record(std::string_view(line.data(), line.size()));
   close_all_channels();
   std::fflush(nullptr);
   // Static destructors must not run: channels are closed already, and the
@@ -86,6 +90,7 @@ std::string_view fatal_text(int number) {
     case fatal::kBadInstruction: return "instruction value not usable";
     case fatal::kPedigreeLoop: return "individual is its own ancestor";
     case fatal::kReferenceTooSmall: return "too few individuals in the reference population";
+    case fatal::kFileNamedTwice: return "same file named twice";
     case fatal::kPermissionDenied: return "permission to access file denied";
     case fatal::kEndOfFile: return "end-of-file during read";
     case fatal::kFileNotFound: return "file not found";
@@ -115,8 +120,7 @@ void fatal_stop(int number, std::string_view text, FatalPlace place) {
     add_absolute_path(line, place.path);
   }
   line.end_record();
-  write_to_stderr(line);
-  finish(number);
+  finish(line, number);
 }
 
 void fatal_stop_plain(int status, std::string_view text) {
@@ -124,8 +128,7 @@ void fatal_stop_plain(int status, std::string_view text) {
   line.clear();
   line.add(text);
   line.end_record();
-  write_to_stderr(line);
-  finish(status);
+  finish(line, status);
 }
 
 }  // namespace torvalen

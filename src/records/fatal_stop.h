@@ -23,6 +23,7 @@ inline constexpr int kFileNameUnset = 3;      // a file name left blank or never
 inline constexpr int kBadInstruction = 4;     // a setting outside what the run can use
 inline constexpr int kPedigreeLoop = 5;       // an individual among its own ancestors
 inline constexpr int kReferenceTooSmall = 6;  // fewer than two reference individuals
+inline constexpr int kFileNamedTwice = 10;    // a file the run writes is named again
 }  // namespace fatal
 
 // The fixed text of a condition number ("file not found" for 29, ...).
@@ -35,13 +36,15 @@ struct FatalPlace {
   std::string_view path;
 };
 
-// Writes "torvalen: error <number>: <text>[, channel <c>, file <full path>]",
+// Writes "torvalen: error <number>: <text>[, channel <c>, file <full path>]"
+// on standard error and as the last record of the log when the log is open,
 // flushes and closes every open channel and exits with `number`.
 [[noreturn]] void fatal_stop(int number, FatalPlace place = {});
 // As above with a text of the caller's own instead of the fixed one.
 [[noreturn]] void fatal_stop(int number, std::string_view text, FatalPlace place);
-// Writes `line` alone on standard error, flushes and closes every open
-// channel and exits with `status` (the collision stop of the keyed tables).
+// Writes `line` alone on standard error and to the log as above, flushes and
+// closes every open channel and exits with `status` (the collision stop of
+// the keyed tables).
 [[noreturn]] void fatal_stop_plain(int status, std::string_view line);
 
 }  // namespace torvalen

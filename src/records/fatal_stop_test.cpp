@@ -19,6 +19,7 @@ using ::testing::ExitedWithCode;
 TEST(FatalText, TheConditionsOfARun) {
   const std::pair<int, const char*> cases[] = {
       {9, "permission to access file denied"},
+      {10, "same file named twice"},
       {24, "end-of-file during read"},
       {29, "file not found"},
       {30, "open failure"},
@@ -72,6 +73,39 @@ TEST(FatalStopDeathTest, OpenChannelsAreFlushedAndClosed) {
       ExitedWithCode(24), "error 24");
   EXPECT_EQ(testing_files::read_file(log), "header\r\n");
   EXPECT_EQ(testing_files::read_file(result), "record 1\r\nhalf a rec");
+}
+
+TEST(FatalStopDeathTest, TheLogEndsWithTheDiagnostic) {
+  testing_files::TempDir dir;
+  const std::string log = dir.file("log.txt");
+  const std::string result = dir.file("result.txt");
+  const std::string line = "torvalen: error 5: individual is its own ancestor\r\n";
+  EXPECT_EXIT(
+      {
+        OutputChannel log_channel(31, log);
+        log_channel.mark_as_log();
+        log_channel.write_record("header");
+        OutputChannel result_channel(991, result);
+        result_channel.write_record("record 1");
+        fatal_stop(fatal::kPedigreeLoop);
+      },
+      ExitedWithCode(5), Eq(line));
+  EXPECT_EQ(testing_files::read_file(log), "header\r\n" + line);
+  EXPECT_EQ(testing_files::read_file(result), "record 1\r\n");
+}
+
+TEST(FatalStopDeathTest, ALogThatCannotBeWrittenGetsNoDiagnostic) {
+  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+  // The stop comes from the log's own flush; trying the log again would
+  // fail again, so the diagnostic goes to standard error alone, once.
+  EXPECT_EXIT(
+      {
+        OutputChannel log_channel(31, "/dev/full");
+        log_channel.mark_as_log();
+        log_channel.write_record("header");
+        log_channel.flush();
+      },
+      ExitedWithCode(38), Eq("torvalen: error 38: error during write, channel 31, file /dev/full\r\n"));
 }
 
 TEST(FatalStopDeathTest, FailedAllocationStopsWith41) {

@@ -2,7 +2,15 @@
 // they hold before the process ends.
 #pragma once
 
+#include <string_view>
+
 namespace torvalen {
+
+// Writes `record` (line end included) as the last record of the channel
+// marked as the log, after what its buffer holds, allocating nothing. Does
+// nothing when no log is open or when a write to the log is what failed:
+// the stop must not fail again on the file that stopped it.
+void write_last_log_record(std::string_view record) noexcept;
 
 // Flushes every open output channel (the console included) and closes every
 // open channel. Failures are ignored: the run is ending already, and the

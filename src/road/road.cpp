@@ -8,9 +8,9 @@
 #include "records/fatal_stop.h"
 #include "records/free_form_line.h"
 #include "run/d_diagonal.h"
-#include "run/file_name.h"
 #include "run/generation_statistics.h"
 #include "run/inbreeding_file.h"
+#include "run/instruction_checks.h"
 #include "run/instructions.h"
 #include "run/lists.h"
 #include "run/log_header.h"
@@ -37,53 +37,64 @@ void run_torvalen(std::string_view instruction_path, PhaseObserver* observer) {
   settings.INSTRFILE.assign(instruction_path.substr(0, 100));
   settings.INSTRFILE.resize(100, ' ');
 
-  // Step 2: the nine instruction lines.
+  // Step 2: the nine instruction lines. Before anything is created or
+  // emptied: the log is named, and no file the run writes is named twice.
   READINSTRUCTIONS(settings);
+  const RunFileNames files = check_files_written(settings);
 
-  // Step 3: the log and its header.
+  // Step 3: the log and its header; then every other check the instructions
+  // alone allow, so that a stop is the log's last record.
   phase(observer, "log header");
-  OutputChannel log(unit::kLog, instruction_file_name(settings.LOGFILE, 9, unit::kLog));
+  OutputChannel log(unit::kLog, files.log);
+  log.mark_as_log();
   WRITEHEADERLOGFILE(settings, log);
-  check_unknown_parent_setting(settings);
+  check_instructions(settings);
+
+  // Every phase ends with the log's records in the file, so that a run
+  // ended from outside leaves a log as far as it got.
+  auto next_phase = [&](std::string_view name) {
+    log.flush();
+    phase(observer, name);
+  };
 
   // Step 4: the ID table.
   Pedigree pedigree;
   pedigree.IDTABLE = TABLECHAR_T(25);
 
   // Step 5: the pedigree.
-  phase(observer, "pedigree input");
+  next_phase("pedigree input");
   read_pedigree(settings, pedigree, log);
   const int32_t N = pedigree.N;
 
   // Step 6: parents before offspring.
-  phase(observer, "renumbering");
+  next_phase("renumbering");
   progress(" Sorting pedigree records...");
   renumber(pedigree);
 
   // Step 7: inbreeding coefficients, computed or read.
-  phase(observer, settings.CALCINBR ? "inbreeding" : "inbreeding input");
+  next_phase(settings.CALCINBR ? "inbreeding" : "inbreeding input");
   progress(" Retrieving inbreeding coefficients...");
   Statistics statistics;
   statistics.F.assign(static_cast<size_t>(N) + 1, 0.0);
   if (settings.CALCINBR) {
     MEUWISSENLUO_IN_MEM(N, pedigree.IPED, statistics.F);
-    phase(observer, "inbreeding file");
+    next_phase("inbreeding file");
     WRITE_F(N, pedigree, statistics);
   } else {
     read_inbreeding_file(settings, pedigree, statistics, log);
   }
 
   // Step 8: generations.
-  phase(observer, "generations");
+  next_phase("generations");
   compute_generation_statistics(pedigree, statistics, log);
 
   // Step 9: the two lists.
-  phase(observer, "lists");
+  next_phase("lists");
   Lists lists;
   read_lists(settings, pedigree, lists, log);
 
   // Step 10: the D diagonal.
-  phase(observer, "D diagonal");
+  next_phase("D diagonal");
   progress(" Calculating elements of D matrix...");
   compute_d_diagonal(pedigree, statistics);
 
@@ -93,25 +104,23 @@ void run_torvalen(std::string_view instruction_path, PhaseObserver* observer) {
     fatal_stop(fatal::kReferenceTooSmall,
                "fewer than two individuals of the reference population are in the pedigree (" +
                    std::to_string(lists.NINCL) + " found)",
-               FatalPlace{unit::kInput, trim_right(settings.INCLFILE)});
+               FatalPlace{unit::kInput, files.reference_list});
   }
 
   // Step 11: population mean kinship and its quantiles.
-  phase(observer, "population mean kinship");
+  next_phase("population mean kinship");
   progress(" Calculating population mean kinship and quantiles ...");
   Results results;
   COMP_POP_AV_PED_REL(N, pedigree, statistics, lists, settings.NQUANT, log, results);
-  instruction_file_name(settings.MKPOPFILE, 7, unit::kResult);
-  phase(observer, "population file");
-  WRITE_POP_AV_REL(settings, pedigree, statistics, lists, results);
+  next_phase("population file");
+  WRITE_POP_AV_REL(files.population_results, settings, pedigree, statistics, lists, results);
 
   // Step 12: mean kinship of every reported individual.
-  phase(observer, "individual mean kinship");
+  next_phase("individual mean kinship");
   progress(" Calculating individual mean kinships ...");
   COMP_AV_PED_REL(N, pedigree, statistics, lists, results);
-  instruction_file_name(settings.MKFILE, 7, unit::kResult);
-  phase(observer, "individual file");
-  WRITE_AV_REL(settings, pedigree, statistics, lists, results);
+  next_phase("individual file");
+  WRITE_AV_REL(files.individual_results, settings, pedigree, statistics, lists, results);
 
   // Step 13.
   log.close();

@@ -17,21 +17,10 @@ namespace {
 
 constexpr size_t kFieldLength = 25;
 
-// Field numbers below 1 name no field of a record.
-void check_field_numbers(const Settings& settings) {
-  if (settings.IFIELDIDINBR >= 1 && settings.IFIELDINBR >= 1) return;
-  fatal_stop(fatal::kBadInstruction,
-             "instruction line 5: the field numbers " + std::to_string(settings.IFIELDIDINBR) +
-                 " and " + std::to_string(settings.IFIELDINBR) +
-                 " of the inbreeding-coefficient file must be at least 1",
-             FatalPlace{unit::kInstructions, trim_right(settings.INSTRFILE)});
-}
-
 }  // namespace
 
 void read_inbreeding_file(const Settings& settings, const Pedigree& pedigree,
                           Statistics& statistics, OutputChannel& log) {
-  check_field_numbers(settings);
   InputChannel channel(unit::kInput, instruction_file_name(settings.INBRFILE, 5, unit::kInput));
 
   // A new, blank record buffer sized for the larger field number, read some

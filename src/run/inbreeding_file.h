@@ -7,8 +7,8 @@
 
 namespace torvalen {
 
-// Stops the run (naming instruction line 5) when a field number there is
-// below 1; then opens INBRFILE on the input channel and fills F (entries
+// The field numbers of instruction line 5 are at least 1 (the instruction
+// checks see to it). Opens INBRFILE on the input channel and fills F (entries
 // 0..N, already created) by new number: 0.0 for every individual the file
 // does not name, the last value read for one it names more than once. IDs
 // not in the pedigree are logged and skipped; a coefficient field that is

@@ -83,19 +83,6 @@ TEST(InbreedingFile, LongIdGoesOnTheNextLogRecord) {
             std::string(kNotInPedigree) + "\r\n ABCDEFGHIJKLMNO\r\n");
 }
 
-TEST(InbreedingFileDeathTest, FieldNumberBelowOneStopsBeforeTheFileIsOpened) {
-  // The file does not exist: stopping at its opening would give 29.
-  for (const auto& [id_field, f_field] : {std::pair{0, 2}, std::pair{1, -3}}) {
-    TempFolder folder;
-    Statistics statistics;
-    statistics.F.assign(4, 0.0);
-    EXPECT_EXIT(read_into(three_individuals(),
-                          inbreeding_settings(folder.path("absent.txt"), id_field, f_field),
-                          statistics, folder),
-                ::testing::ExitedWithCode(4), "instruction line 5");
-  }
-}
-
 TEST(InbreedingFileDeathTest, CoefficientThatIsNotANumberStopsTheRun) {
   TempFolder folder;
   const std::string file = folder.write("inbr.txt", "A 0.25\nB high\n");

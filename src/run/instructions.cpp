@@ -43,11 +43,13 @@ void READINSTRUCTIONS(Settings& s) {
 
   // Line 1: pedigree file.
   std::string line = GETLINEINSTRUCTIONS(channel);
+  s.instruction_lines[1] = trim_right(line);
   read_whole_line(line, s.PEDFILE);
   echo({" pedigree file: ", s.PEDFILE});
 
   // Line 2: fields of individual, sire and dam.
   line = GETLINEINSTRUCTIONS(channel);
+  s.instruction_lines[2] = trim_right(line);
   read_free_form(line, {s.IFIELDANIM, s.IFIELDSIRE, s.IFIELDDAM}, place);
   echo({" field of individual in pedigree record: ", s.IFIELDANIM});
   echo({" field of sire in pedigree record: ", s.IFIELDSIRE});
@@ -55,14 +57,17 @@ void READINSTRUCTIONS(Settings& s) {
 
   // Lines 3 and 4: the two lists.
   line = GETLINEINSTRUCTIONS(channel);
+  s.instruction_lines[3] = trim_right(line);
   read_whole_line(line, s.INCLFILE);
   echo({" file with individuals in MK calculation: ", s.INCLFILE});
   line = GETLINEINSTRUCTIONS(channel);
+  s.instruction_lines[4] = trim_right(line);
   read_whole_line(line, s.COMPFILE);
   echo({" file with individuals for which MK is calculated: ", s.COMPFILE});
 
   // Line 5: compute the inbreeding coefficients, or read them from a file.
   line = GETLINEINSTRUCTIONS(channel);
+  s.instruction_lines[5] = trim_right(line);
   std::string lower = line;
   MAKELOWER(lower);
   if (trim_right(lower) == "!calculate") {
@@ -80,6 +85,7 @@ void READINSTRUCTIONS(Settings& s) {
 
   // Line 6: how unknown parents are coded.
   line = GETLINEINSTRUCTIONS(channel);
+  s.instruction_lines[6] = trim_right(line);
   echo({trim_right(line)});
   std::string KEYWORD(8, ' ');
   read_free_form(line, {KEYWORD}, place);
@@ -93,7 +99,8 @@ void READINSTRUCTIONS(Settings& s) {
     std::string SIDE(8, ' ');
     read_free_form(line, {KEYWORD, s.MARKER, SIDE, s.MARKERPOS}, place);
     MAKELOWER(SIDE);
-    s.LEFTSIDE = trim_right(SIDE) == "left";
+    s.side_word = trim_right(SIDE);
+    s.LEFTSIDE = s.side_word == "left";
     if (!s.LEFTSIDE) SIDE = "right   ";
     s.UNKNOWNMODE = 2;
     echo({" unknown parents are from multiple base populations"});
@@ -105,17 +112,20 @@ void READINSTRUCTIONS(Settings& s) {
 
   // Line 7: the two result files.
   line = GETLINEINSTRUCTIONS(channel);
+  s.instruction_lines[7] = trim_right(line);
   read_free_form(line, {s.MKFILE, s.MKPOPFILE}, place);
   echo({" file with mean kinship per individual: ", s.MKFILE});
   echo({" file with mean kinship per individual in breeding population: ", s.MKPOPFILE});
 
   // Line 8: number of quantiles.
   line = GETLINEINSTRUCTIONS(channel);
+  s.instruction_lines[8] = trim_right(line);
   read_free_form(line, {s.NQUANT}, place);
   echo({" number of quantiles for presenting mean kinship: ", s.NQUANT});
 
   // Line 9: the log.
   line = GETLINEINSTRUCTIONS(channel);
+  s.instruction_lines[9] = trim_right(line);
   read_whole_line(line, s.LOGFILE);
   echo({" file with log: ", s.LOGFILE});
 

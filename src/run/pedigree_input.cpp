@@ -71,22 +71,6 @@ int read_pass(InputChannel& channel, std::vector<std::string>& record,
 
 }  // namespace
 
-void check_unknown_parent_setting(const Settings& settings) {
-  const FatalPlace place{unit::kInstructions, trim_right(settings.INSTRFILE)};
-  if (settings.UNKNOWNMODE != 1 && settings.UNKNOWNMODE != 2) {
-    fatal_stop(fatal::kBadInstruction,
-               "instruction line 6 names neither \"single\" nor \"multiple\", so unknown "
-               "parents cannot be recognised",
-               place);
-  }
-  if (settings.UNKNOWNMODE == 2 && (settings.MARKERPOS < 1 || settings.MARKERPOS > kIdLength)) {
-    fatal_stop(fatal::kBadInstruction,
-               "instruction line 6: the marker position " + std::to_string(settings.MARKERPOS) +
-                   " lies outside 1 to 25, the characters of an ID",
-               place);
-  }
-}
-
 int32_t GETNUMBERFIELDSINRECORD(InputChannel& channel) {
   std::string GENLINE(kFieldCountLength, ' ');
   (void)read_whole_line(channel, GENLINE);  // an empty file leaves it blank

@@ -10,12 +10,6 @@
 
 namespace torvalen {
 
-// Stops the run (naming instruction line 6) when the unknown-parent setting
-// gives REALPARENT no rule: neither "single" nor "multiple" was named, or the
-// marker position names no character of a 25-character ID. The road calls
-// it right after the log header, before the pedigree is read.
-void check_unknown_parent_setting(const Settings& settings);
-
 // Number of fields in the channel's first record (blanks, TABs and commas
 // separate them; at least 1); the channel is rewound.
 int32_t GETNUMBERFIELDSINRECORD(InputChannel& channel);

@@ -134,32 +134,6 @@ TEST(RealParent, MarkerAtAPositionCountedFromEitherSide) {
   }
 }
 
-TEST(CheckUnknownParentSetting, AcceptsEitherRuleWithAMarkerInsideTheId) {
-  Settings settings;
-  settings.UNKNOWNMODE = 1;
-  check_unknown_parent_setting(settings);
-  settings.UNKNOWNMODE = 2;
-  for (int32_t position : {1, 25}) {
-    settings.MARKERPOS = position;
-    check_unknown_parent_setting(settings);
-  }
-}
-
-TEST(CheckUnknownParentSettingDeathTest, StopsNamingLineSixWithoutAUsableRule) {
-  struct Case {
-    int32_t mode;
-    int32_t position;
-  };
-  for (const Case c : {Case{0, 0}, Case{2, 0}, Case{2, 26}, Case{2, -1}}) {
-    Settings settings;
-    settings.UNKNOWNMODE = c.mode;
-    settings.MARKERPOS = c.position;
-    EXPECT_EXIT(check_unknown_parent_setting(settings), ::testing::ExitedWithCode(4),
-                "instruction line 6")
-        << "mode " << c.mode << " position " << c.position;
-  }
-}
-
 // --- the three passes --------------------------------------------------
 
 // What the pedigree phase leaves: the pedigree, the log and the console.

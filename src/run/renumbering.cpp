@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "records/channel.h"
 #include "records/fatal_stop.h"
@@ -13,6 +14,9 @@ namespace {
 // IFDP mark of an individual whose ancestry is being walked: meeting it
 // again from its own ancestry means a loop.
 constexpr int32_t kOnPath = -1;
+
+// Individuals a loop message names before it gives the count of the rest.
+constexpr size_t kLoopIdsShown = 20;
 
 // One individual on the walk's stack, with the parent column to follow
 // next (0 sire, 1 dam, 2 both done: number the individual).
@@ -94,10 +98,21 @@ void renumber(Pedigree& pedigree) {
     std::string text =
         "pedigree loop, an individual is among its own ancestors (each ID is followed by "
         "one of its parents): ";
-    for (size_t i = 0; i < loop.size(); ++i) {
+    // `loop` ends with its first individual again. A long loop is named by
+    // its first individuals and a count, so the message stays one short line.
+    const size_t members = loop.size() - 1;
+    const size_t shown = std::min(members, kLoopIdsShown);
+    for (size_t i = 0; i < shown; ++i) {
       if (i > 0) text += " -> ";
       text += trim_right(pedigree.IDTABLE.GET(loop[i]));
     }
+    const std::string_view first = trim_right(pedigree.IDTABLE.GET(loop[0]));
+    if (shown < members) {
+      text += " -> ... (" + std::to_string(members - shown) + " more individuals) -> ";
+    } else {
+      text += " -> ";
+    }
+    text += first;
     fatal_stop(fatal::kPedigreeLoop, text, FatalPlace{});
   }
 

@@ -134,5 +134,17 @@ TEST(RenumberDeathTest, LoopStopsNamingTheIdsAlongIt) {
   EXPECT_EXIT(renumbered("SELF SELF 0\n"), ::testing::ExitedWithCode(5), ": SELF -> SELF");
 }
 
+TEST(RenumberDeathTest, LongLoopNamesItsFirstTwentyAndCountsTheRest) {
+  // L1's sire is L2, ..., L25's is L1: 25 individuals, 5 beyond the twenty.
+  std::string content;
+  std::string named = "L1";
+  for (int k = 1; k <= 25; ++k) {
+    content += "L" + std::to_string(k) + " L" + std::to_string(k % 25 + 1) + " 0\n";
+    if (k >= 2 && k <= 20) named += " -> L" + std::to_string(k);
+  }
+  EXPECT_EXIT(renumbered(content), ::testing::ExitedWithCode(5),
+              ": " + named + " -> \\.\\.\\. \\(5 more individuals\\) -> L1");
+}
+
 }  // namespace
 }  // namespace torvalen

@@ -41,6 +41,12 @@ struct Settings {
   int32_t MARKERPOS = 0;
   bool LEFTSIDE = false;
   int32_t NQUANT = 0;
+  // How the values were written, for the checks that look past the values
+  // themselves: each instruction line as read, without its comment (index
+  // 1..9), and the side word of line 6, lower-cased, before "right" stands
+  // in for any word but "left" (blank when the line gave none).
+  std::array<std::string, 10> instruction_lines;
+  std::string side_word;
 };
 
 // Sire and dam of one individual; 0 stands for an unknown parent.

@@ -45,8 +45,8 @@ struct BadInput {
   std::vector<std::string> message;  // parts of the one stderr line; none for status 0
   Where warning_in;
   std::string warning;
-  // The log's last records: what was written just before the stop; empty
-  // when no log may exist.
+  // The log's last records before the stop's message: what was written
+  // just before the stop; empty when no log may exist.
   std::vector<std::string> log_tail;
   std::vector<File> after;  // result files and their content afterwards
   long memory_limit = 0;    // address-space cap for the run, in bytes
@@ -122,10 +122,12 @@ std::string loop_pedigree(int length) {
   }
   return text + "A 0 0\nB 0 0\n";
 }
-// The walk starts at L1 and follows sires: L1 -> L2 -> ... -> L1.
+// The walk starts at L1 and follows sires: L1 -> L2 -> ... -> L1; a loop
+// of more than 20 shows its first 20 and the count of the others.
 std::string loop_message(int length) {
   std::string text = "L1";
-  for (int k = 2; k <= length; ++k) text += " -> L" + std::to_string(k);
+  for (int k = 2; k <= std::min(length, 20); ++k) text += " -> L" + std::to_string(k);
+  if (length > 20) text += " -> ... (" + std::to_string(length - 20) + " more individuals)";
   return text + " -> L1";
 }
 
@@ -274,10 +276,10 @@ std::vector<BadInput> bad_inputs() {
       {"ResultFileOnDevFull", {{"in.txt", instructions_with(7, "'/dev/full' pop.txt")}}, 38,
        {"error during write", "channel 991", "/dev/full"}, Where::kNone, "", kKinshipLines,
        {{"pop.txt", kPopulationFile}, {"TVN_InbrCoef.txt", kInbreedingFile}}},
+      // The log's records reach it at the end of the header phase already.
       {"LogOnDevFull", {{"in.txt", instructions_with(9, "/dev/full")}}, 38,
        {"error during write", "channel 31", "/dev/full"}, Where::kNone, "", {},
-       {{"pop.txt", kPopulationFile}, {"mk.txt", kIndividualFile},
-        {"TVN_InbrCoef.txt", kInbreedingFile}}},
+       {{"pop.txt", kMissing}, {"mk.txt", kMissing}, {"TVN_InbrCoef.txt", kMissing}}},
 
       // ---- an instruction file of eight lines leaves the log unnamed
       {"EightInstructionLines",
@@ -358,9 +360,10 @@ TEST_P(BadInputs, EndAsDocumented) {
   } else if (c.warning_in == Where::kConsole) {
     EXPECT_NE(run.out.find(c.warning), std::string::npos) << run.out;
   }
-  // The log holds every record written before the stop, and nothing after.
+  // The log holds every record written before the stop, then the stop's
+  // own message.
   if (!c.log_tail.empty()) {
-    const std::string tail = records(c.log_tail);
+    const std::string tail = records(c.log_tail) + run.err;
     ASSERT_GE(log.size(), tail.size()) << log;
     EXPECT_EQ(log.substr(log.size() - tail.size()), tail) << log;
   }

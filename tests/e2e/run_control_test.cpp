@@ -97,7 +97,7 @@ TEST(RunControl, LogOpensWithBannerAndSettings) {
 TEST(RunControl, MultipleModeWithInbreedingFileInEchoAndLog) {
   ScratchDir dir;
   write_job(dir,
-            "ped.txt\n1 2 3\nincl.txt\ncomp.txt\nInbr.txt 1 2\nmultiple X up 2\n"
+            "ped.txt\n1 2 3\nincl.txt\ncomp.txt\nInbr.txt 1 2\nmultiple X RIGHT 2\n"
             "mk.txt mkpop.txt\n4\nrun.log\n");
   dir.write("Inbr.txt", "A 0.0\nB 0.0\nC 0.0\nD 0.0\n");
   const RunResult run = run_torvalen(dir, {"in.txt"});
@@ -115,7 +115,7 @@ TEST(RunControl, MultipleModeWithInbreedingFileInEchoAndLog) {
       "  ==> marker: X; position: character 2 from the right"};
 
   std::vector<std::string> echo = inbreeding;
-  echo.push_back(" multiple X up 2");
+  echo.push_back(" multiple X RIGHT 2");
   append(echo, marker);
   EXPECT_NE(run.out.find(records(echo)), std::string::npos) << run.out;
 
@@ -201,7 +201,10 @@ TEST(RunControl, NeitherKeywordOnLine6WritesTheHeaderThenStops) {
                                           "; position: character 0 from the right"});
   const std::string log = dir.read("run.log");
   EXPECT_NE(log.find(marker), std::string::npos) << log;
-  EXPECT_EQ(log.substr(log.size() - 14), std::string(11, ' ') + "4\r\n");  // header only
+  // The header, then the stop's message.
+  ASSERT_GE(log.size(), run.err.size() + 14) << log;
+  EXPECT_EQ(log.substr(log.size() - run.err.size() - 14),
+            std::string(11, ' ') + "4\r\n" + run.err);
   EXPECT_EQ(run.out.find("Reading"), std::string::npos);
 }
 

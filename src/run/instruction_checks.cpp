@@ -1,0 +1,239 @@
+#include "run/instruction_checks.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "kinship/result_files.h"
+#include "records/channel.h"
+#include "records/fatal_stop.h"
+#include "run/file_name.h"
+
+namespace torvalen {
+
+namespace {
+
+
+// A name a file can be opened under: not blank, and set by its line (an
+// unset name still holds the NUL characters it started with).
+bool usable(std::string_view name) {
+  return !name.empty() && name.find('\0') == std::string_view::npos;
+}
+
+bool ends_unquoted_value(char c) { return c == ' ' || c == '\t' || c == '\r' || c == ','; }
+
+FatalPlace instruction_place(const Settings& settings) {
+  return FatalPlace{unit::kInstructions, trim_right(settings.INSTRFILE)};
+}
+
+// Stops with 4 when a value among the first `values` of line `line` holds
+// an unquoted slash.
+void check_slash(const Settings& settings, int line, int values) {
+  const auto value = unquoted_slash(settings.instruction_lines[static_cast<size_t>(line)], values);
+  if (!value) return;
+  const std::string text(*value);
+  fatal_stop(fatal::kBadInstruction,
+             "instruction line " + std::to_string(line) + ": the slash in " + text +
+                 " ends the values of the line; names holding a slash must be quoted, e.g. '" +
+                 text + "'",
+             instruction_place(settings));
+}
+
+// Which file a path names: an existing file by device and inode, so that
+// links and other spellings count alike; a file not there yet by its
+// absolute path with links of its directories resolved.
+struct FileIdentity {
+  bool exists = false;
+  bool shareable = false;  // a character device: several outputs may go there
+  dev_t device = 0;
+  ino_t inode = 0;
+  std::filesystem::path path;
+};
+
+FileIdentity identify(std::string_view name) {
+  FileIdentity identity;
+  const std::string path(name);
+  struct stat info;
+  if (::stat(path.c_str(), &info) == 0) {
+    identity.exists = true;
+    identity.shareable = S_ISCHR(info.st_mode);
+    identity.device = info.st_dev;
+    identity.inode = info.st_ino;
+    return identity;
+  }
+  std::error_code error;
+  identity.path = std::filesystem::weakly_canonical(std::filesystem::absolute(path, error), error);
+  if (error) identity.path = std::filesystem::absolute(path, error).lexically_normal();
+  return identity;
+}
+
+bool same_file(const FileIdentity& a, const FileIdentity& b) {
+  if (a.exists != b.exists) return false;
+  if (a.exists) return !a.shareable && a.device == b.device && a.inode == b.inode;
+  return a.path == b.path;
+}
+
+// One file the run names, and how a message calls it.
+struct NamedFile {
+  std::string_view name;
+  std::string_view what;
+  int line;     // instruction line, 0 for the command line
+  int channel;  // the channel it is written on; 0 when the run only reads it
+  FileIdentity identity;
+};
+
+std::string describe(const NamedFile& file) {
+  std::string text(file.what);
+  if (file.line > 0) text += " (instruction line " + std::to_string(file.line) + ")";
+  return text;
+}
+
+}  // namespace
+
+std::optional<std::string_view> unquoted_slash(std::string_view line, int values) {
+  size_t pos = 0;
+  int value = 0;
+  bool after_value = false;  // a comma now ends the value before, not a null one
+  while (value < values) {
+    while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t' || line[pos] == '\r')) ++pos;
+    if (pos == line.size()) break;
+    const size_t start = pos;
+    const char c = line[pos];
+    if (c == ',') {
+      ++pos;
+      if (!after_value) ++value;
+      after_value = false;
+      continue;
+    }
+    if (c == '\'' || c == '"') {  // to the matching quote; a doubled one stands for one
+      for (++pos; pos < line.size(); ++pos) {
+        if (line[pos] != c) continue;
+        if (pos + 1 < line.size() && line[pos + 1] == c) {
+          ++pos;
+          continue;
+        }
+        break;
+      }
+      ++pos;
+    } else {
+      while (pos < line.size() && !ends_unquoted_value(line[pos]) && line[pos] != '/') ++pos;
+      if (pos < line.size() && line[pos] == '/') {
+        size_t end = pos;
+        while (end < line.size() && !ends_unquoted_value(line[end])) ++end;
+        return line.substr(start, end - start);
+      }
+    }
+    ++value;
+    after_value = true;
+  }
+  return std::nullopt;
+}
+
+RunFileNames check_files_written(const Settings& s) {
+  RunFileNames names;
+  names.instructions = trim_right(s.INSTRFILE);
+  names.log = instruction_file_name(s.LOGFILE, 9, unit::kLog);
+  names.pedigree = trim_right(s.PEDFILE);
+  names.reference_list = trim_right(s.INCLFILE);
+  names.report_list = trim_right(s.COMPFILE);
+  if (!s.CALCINBR) names.inbreeding_input = trim_right(s.INBRFILE);
+  names.individual_results = trim_right(s.MKFILE);
+  names.population_results = trim_right(s.MKPOPFILE);
+
+  // Values cut at a slash are not the names meant; check_instructions
+  // stops on them.
+  const bool line5_cut = !s.CALCINBR && unquoted_slash(s.instruction_lines[5], 3).has_value();
+  const bool line7_cut = unquoted_slash(s.instruction_lines[7], 2).has_value();
+
+  std::vector<NamedFile> files;
+  auto add = [&files](std::string_view name, std::string_view what, int line, int channel) {
+    if (usable(name)) files.push_back(NamedFile{name, what, line, channel, identify(name)});
+  };
+  add(names.instructions, "the instruction file", 0, 0);
+  add(names.pedigree, "the pedigree file", 1, 0);
+  add(names.reference_list, "the file with individuals in MK calculation", 3, 0);
+  add(names.report_list, "the file with individuals for which MK is calculated", 4, 0);
+  if (!line5_cut) add(names.inbreeding_input, "the file with inbreeding coefficients", 5, 0);
+  if (!line7_cut) {
+    add(names.individual_results, "the file with mean kinship per individual", 7,
+        unit::kResult);
+    add(names.population_results,
+        "the file with mean kinship per individual in breeding population", 7, unit::kResult);
+  }
+  if (s.CALCINBR) {
+    static const std::string inbreeding_output =
+        std::string(kInbreedingFileName) + ", which the run writes as it calculates the coefficients";
+    add(kInbreedingFileName, inbreeding_output, 5, unit::kResult);
+  }
+  add(names.log, "the log file", 9, unit::kLog);
+
+  for (size_t b = 1; b < files.size(); ++b) {
+    for (size_t a = 0; a < b; ++a) {
+      if (files[a].channel == 0 && files[b].channel == 0) continue;  // both only read
+      if (!same_file(files[a].identity, files[b].identity)) continue;
+      const NamedFile& written = files[b].channel != 0 ? files[b] : files[a];
+      const NamedFile& other = &written == &files[b] ? files[a] : files[b];
+      fatal_stop(fatal::kFileNamedTwice,
+                 describe(written) + " is also " + describe(other) + "; nothing has been written",
+                 FatalPlace{written.channel, written.name});
+    }
+  }
+  return names;
+}
+
+void check_instructions(const Settings& s) {
+  const FatalPlace place = instruction_place(s);
+  instruction_file_name(s.PEDFILE, 1, unit::kInput);
+  instruction_file_name(s.INCLFILE, 3, unit::kInput);
+  instruction_file_name(s.COMPFILE, 4, unit::kInput);
+
+  if (!s.CALCINBR) {
+    check_slash(s, 5, 3);
+    instruction_file_name(s.INBRFILE, 5, unit::kInput);
+    if (s.IFIELDIDINBR < 1 || s.IFIELDINBR < 1) {
+      fatal_stop(fatal::kBadInstruction,
+                 "instruction line 5: the field numbers " + std::to_string(s.IFIELDIDINBR) +
+                     " and " + std::to_string(s.IFIELDINBR) +
+                     " of the inbreeding-coefficient file must be at least 1",
+                 place);
+    }
+  }
+
+  // REALPARENT needs one of the two rules, and a marker position that names
+  // a character of an ID.
+  if (s.UNKNOWNMODE != 1 && s.UNKNOWNMODE != 2) {
+    fatal_stop(fatal::kBadInstruction,
+               "instruction line 6 names neither \"single\" nor \"multiple\", so unknown "
+               "parents cannot be recognised",
+               place);
+  }
+  if (s.UNKNOWNMODE == 2) {
+    // A misspelt side would silently count from the right.
+    if (!s.side_word.empty() && s.side_word != "left" && s.side_word != "right") {
+      fatal_stop(fatal::kBadInstruction,
+                 "instruction line 6: the side \"" + s.side_word +
+                     "\" is neither \"left\" nor \"right\"",
+                 place);
+    }
+    if (s.MARKERPOS < 1 || s.MARKERPOS > kIdLength) {
+      fatal_stop(fatal::kBadInstruction,
+                 "instruction line 6: the marker position " + std::to_string(s.MARKERPOS) +
+                     " lies outside 1 to 25, the characters of an ID",
+                 place);
+    }
+  }
+
+  check_slash(s, 7, 2);
+  instruction_file_name(s.MKFILE, 7, unit::kResult);
+  instruction_file_name(s.MKPOPFILE, 7, unit::kResult);
+
+  if (s.NQUANT < 0) {
+    fatal_stop(fatal::kBadInstruction,
+               "instruction line 8: the number of quantiles " + std::to_string(s.NQUANT) +
+                   " is below 0",
+               place);
+  }
+}
+
+}  // namespace torvalen

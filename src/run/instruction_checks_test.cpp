@@ -1,0 +1,291 @@
+#include "run/instruction_checks.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "run/pedigree_test_support.h"
+
+namespace torvalen {
+namespace {
+
+using testing_support::padded;
+using testing_support::TempFolder;
+using ::testing::ExitedWithCode;
+
+// --- slashes among the values of a free-form line ----------------------
+
+TEST(UnquotedSlash, FindsTheValueTheSlashCuts) {
+  struct Case {
+    const char* line;
+    int values;
+    std::optional<std::string_view> found;
+  };
+  const Case cases[] = {
+      {"mk.txt pop.txt", 2, std::nullopt},
+      {"mk.txt res2/pop.txt", 2, "res2/pop.txt"},  // would write pop to "res2"
+      {"res/mk.txt pop.txt", 2, "res/mk.txt"},
+      {"mk.txt pop.txt/x", 2, "pop.txt/x"},
+      {"/abs/mk.txt pop.txt", 2, "/abs/mk.txt"},   // a slash where a value starts
+      {"'out/mk.txt' \"out/pop.txt\"", 2, std::nullopt},
+      {"'it''s/x' b/c,d", 2, "b/c"},               // a doubled quote stays inside
+      {"mk.txt pop.txt extra/x", 2, std::nullopt}, // beyond the values read
+      {"inbr.txt 1/2", 3, "1/2"},
+      {"inbr.txt,1,2", 3, std::nullopt},
+      {",,x/y", 3, "x/y"},                         // two null values, then the third
+      {",x/y", 1, std::nullopt},                   // the null value was the one read
+      {"mk.txt\tres/pop.txt", 2, "res/pop.txt"},
+      {"", 2, std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(unquoted_slash(c.line, c.values), c.found) << c.line;
+}
+
+// --- the checks after the log header -----------------------------------
+
+// A sound set of settings as the instruction reader leaves them.
+Settings sound_settings() {
+  Settings s;
+  s.INSTRFILE = padded("in.txt", 100);
+  s.PEDFILE = padded("ped.txt", 100);
+  s.INCLFILE = padded("incl.txt", 100);
+  s.COMPFILE = padded("comp.txt", 100);
+  s.CALCINBR = true;
+  s.INBRFILE = padded("", 100);
+  s.UNKNOWNMODE = 1;
+  s.MKFILE = padded("mk.txt", 100);
+  s.MKPOPFILE = padded("pop.txt", 100);
+  s.NQUANT = 4;
+  s.LOGFILE = padded("run.log", 100);
+  s.instruction_lines[5] = "!calculate";
+  s.instruction_lines[7] = "mk.txt pop.txt";
+  return s;
+}
+
+// Reading the coefficients from `line` (the settings already as read).
+void read_inbreeding(Settings& s, const std::string& line, int32_t id_field, int32_t f_field) {
+  s.CALCINBR = false;
+  s.INBRFILE = padded("inbr.txt", 100);
+  s.IFIELDIDINBR = id_field;
+  s.IFIELDINBR = f_field;
+  s.instruction_lines[5] = line;
+}
+
+void markers(Settings& s, int32_t position, const std::string& side) {
+  s.UNKNOWNMODE = 2;
+  s.MARKER = "X";
+  s.MARKERPOS = position;
+  s.side_word = side;
+  s.LEFTSIDE = side == "left";
+}
+
+struct CheckCase {
+  const char* name;
+  std::function<void(Settings&)> change;
+  int status;           // 0: the checks pass
+  const char* message;  // a regular expression for standard error
+};
+
+void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
+
+class InstructionChecks : public ::testing::TestWithParam<CheckCase> {};
+
+TEST_P(InstructionChecks, PassOrStopNamingTheLine) {
+  const CheckCase& c = GetParam();
+  Settings s = sound_settings();
+  c.change(s);
+  if (c.status == 0) {
+    check_instructions(s);
+  } else {
+    EXPECT_EXIT(check_instructions(s), ExitedWithCode(c.status), c.message);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Checks, InstructionChecks,
+    ::testing::Values(
+        CheckCase{"Sound", [](Settings&) {}, 0, ""},
+        // Field numbers are not read with "!calculate", so none is needed.
+        CheckCase{"CalculateLeavesFieldNumbersAlone", [](Settings& s) { s.IFIELDINBR = -1; }, 0,
+                  ""},
+        CheckCase{"FieldNumbersOfLineFive",
+                  [](Settings& s) { read_inbreeding(s, "inbr.txt 1 2", 1, 2); }, 0, ""},
+        CheckCase{"ZeroQuantiles", [](Settings& s) { s.NQUANT = 0; }, 0, ""},
+        CheckCase{"MarkerCountedFromTheLeft", [](Settings& s) { markers(s, 1, "left"); }, 0, ""},
+        CheckCase{"MarkerCountedFromTheRight", [](Settings& s) { markers(s, 25, "right"); }, 0,
+                  ""},
+        CheckCase{"NullSideMeansRight", [](Settings& s) { markers(s, 2, ""); }, 0, ""},
+
+        // ---- names: blank, or left unset by a slash or a short line
+        CheckCase{"BlankPedigreeName", [](Settings& s) { s.PEDFILE = padded("", 100); }, 3,
+                  "instruction line 1"},
+        CheckCase{"BlankReportList", [](Settings& s) { s.COMPFILE = padded("", 100); }, 3,
+                  "instruction line 4"},
+        CheckCase{"UnsetPopulationFile",
+                  [](Settings& s) { s.MKPOPFILE = std::string(100, '\0'); }, 3,
+                  "instruction line 7"},
+        CheckCase{"UnsetInbreedingFile",
+                  [](Settings& s) {
+                    read_inbreeding(s, "'' 1 2", 1, 2);
+                    s.INBRFILE = padded("", 100);
+                  },
+                  3, "instruction line 5"},
+
+        // ---- unquoted slashes
+        CheckCase{"SlashInAResultName",
+                  [](Settings& s) { s.instruction_lines[7] = "mk.txt res2/pop.txt"; }, 4,
+                  "instruction line 7: the slash in res2/pop.txt .*must be quoted, e.g. "
+                  "'res2/pop.txt'"},
+        CheckCase{"SlashLeavingFieldNumbersUnset",
+                  [](Settings& s) { read_inbreeding(s, "data/inbr.txt 1 2", 0, 0); }, 4,
+                  "instruction line 5: the slash in data/inbr.txt"},
+
+        // ---- values the run cannot use
+        CheckCase{"IdFieldBelowOne", [](Settings& s) { read_inbreeding(s, "inbr.txt 0 2", 0, 2); },
+                  4, "instruction line 5: the field numbers 0 and 2 .*at least 1"},
+        CheckCase{"CoefficientFieldBelowOne",
+                  [](Settings& s) { read_inbreeding(s, "inbr.txt 1 -3", 1, -3); }, 4,
+                  "instruction line 5: the field numbers 1 and -3"},
+        CheckCase{"NeitherSingleNorMultiple", [](Settings& s) { s.UNKNOWNMODE = 0; }, 4,
+                  "instruction line 6 names neither"},
+        CheckCase{"MisspeltSide", [](Settings& s) { markers(s, 2, "lefft"); }, 4,
+                  "instruction line 6: the side \"lefft\" is neither \"left\" nor \"right\""},
+        CheckCase{"MarkerPositionZero", [](Settings& s) { markers(s, 0, "left"); }, 4,
+                  "instruction line 6: the marker position 0"},
+        CheckCase{"MarkerPositionBeyondTheId", [](Settings& s) { markers(s, 26, "right"); }, 4,
+                  "instruction line 6: the marker position 26"},
+        CheckCase{"MarkerPositionNegative", [](Settings& s) { markers(s, -1, ""); }, 4,
+                  "instruction line 6: the marker position -1"},
+        CheckCase{"NegativeQuantiles", [](Settings& s) { s.NQUANT = -3; }, 4,
+                  "instruction line 8: the number of quantiles -3 is below 0"},
+
+        // ---- the first fault in line order is the one named
+        CheckCase{"FirstFaultFirst",
+                  [](Settings& s) {
+                    s.NQUANT = -1;
+                    s.UNKNOWNMODE = 0;
+                    s.INCLFILE = padded("", 100);
+                  },
+                  3, "instruction line 3"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- no file named twice ----------------------------------------------
+
+// Settings whose files all lie in `folder`, the log and results included.
+Settings in_folder(const TempFolder& folder) {
+  Settings s = sound_settings();
+  s.INSTRFILE = padded(folder.path("in.txt"), 100);
+  s.PEDFILE = padded(folder.path("ped.txt"), 100);
+  s.INCLFILE = padded(folder.path("incl.txt"), 100);
+  s.COMPFILE = padded(folder.path("comp.txt"), 100);
+  s.MKFILE = padded(folder.path("mk.txt"), 100);
+  s.MKPOPFILE = padded(folder.path("pop.txt"), 100);
+  s.LOGFILE = padded(folder.path("run.log"), 100);
+  return s;
+}
+
+TEST(CheckFilesWritten, ReturnsTheNamesWithoutTrailingBlanks) {
+  TempFolder folder;
+  Settings s = in_folder(folder);
+  read_inbreeding(s, "inbr.txt 1 2", 1, 2);
+  const RunFileNames names = check_files_written(s);
+  EXPECT_EQ(names.instructions, folder.path("in.txt"));
+  EXPECT_EQ(names.pedigree, folder.path("ped.txt"));
+  EXPECT_EQ(names.reference_list, folder.path("incl.txt"));
+  EXPECT_EQ(names.report_list, folder.path("comp.txt"));
+  EXPECT_EQ(names.inbreeding_input, "inbr.txt");
+  EXPECT_EQ(names.individual_results, folder.path("mk.txt"));
+  EXPECT_EQ(names.population_results, folder.path("pop.txt"));
+  EXPECT_EQ(names.log, folder.path("run.log"));
+  // Nothing is created by the checks.
+  EXPECT_FALSE(std::filesystem::exists(folder.path("run.log")));
+}
+
+TEST(CheckFilesWritten, InputsNamedTwiceAndSharedDevicesPass) {
+  TempFolder folder;
+  Settings s = in_folder(folder);
+  folder.write("ped.txt", "A 0 0\n");
+  s.INCLFILE = s.PEDFILE;  // read twice: nothing is destroyed
+  s.COMPFILE = s.PEDFILE;
+  s.MKFILE = padded("/dev/null", 100);
+  s.MKPOPFILE = padded("/dev/null", 100);
+  s.LOGFILE = padded("/dev/null", 100);
+  check_files_written(s);
+}
+
+TEST(CheckFilesWrittenDeathTest, SameFileUnderAnySpellingStops) {
+  TempFolder folder;
+  folder.write("ped.txt", "A 0 0\n");
+  std::filesystem::create_directory(folder.path("sub"));
+  std::filesystem::create_hard_link(folder.path("ped.txt"), folder.path("hard.txt"));
+  std::filesystem::create_symlink(folder.path("ped.txt"), folder.path("soft.txt"));
+  std::filesystem::create_directory_symlink(folder.path("sub"), folder.path("linked"));
+  struct Case {
+    const char* name;
+    std::function<void(Settings&)> change;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"ExistingFile", [&](Settings& s) { s.LOGFILE = s.PEDFILE; },
+       "the log file \\(instruction line 9\\) is also the pedigree file \\(instruction line 1\\); "
+       "nothing has been written, channel 31, file .*/ped.txt"},
+      {"HardLink", [&](Settings& s) { s.MKFILE = padded(folder.path("hard.txt"), 100); },
+       "mean kinship per individual \\(instruction line 7\\) is also the pedigree file"},
+      {"SymbolicLink", [&](Settings& s) { s.MKPOPFILE = padded(folder.path("soft.txt"), 100); },
+       "in breeding population \\(instruction line 7\\) is also the pedigree file"},
+      // Not there yet: the same path, however it is spelt.
+      {"NewFileOtherSpelling",
+       [&](Settings& s) { s.LOGFILE = padded(folder.path("sub/../mk.txt"), 100); },
+       "the log file \\(instruction line 9\\) is also the file with mean kinship per individual"},
+      {"NewFileThroughLinkedFolder",
+       [&](Settings& s) {
+         s.MKFILE = padded(folder.path("sub/new.txt"), 100);
+         s.MKPOPFILE = padded(folder.path("linked/new.txt"), 100);
+       },
+       "in breeding population \\(instruction line 7\\) is also the file with mean kinship per "
+       "individual \\(instruction line 7\\)"},
+      {"LogIsTheInstructionFile", [&](Settings& s) { s.LOGFILE = s.INSTRFILE; },
+       "the log file \\(instruction line 9\\) is also the instruction file;"},
+  };
+  for (const Case& c : cases) {
+    Settings s = in_folder(folder);
+    c.change(s);
+    EXPECT_EXIT(check_files_written(s), ExitedWithCode(10), c.message) << c.name;
+  }
+}
+
+TEST(CheckFilesWrittenDeathTest, InbreedingOutputCountsOnlyWhenCalculated) {
+  TempFolder folder;
+  Settings s = in_folder(folder);
+  // Relative: the output is written in the working directory.
+  s.PEDFILE = padded("TVN_InbrCoef.txt", 100);
+  EXPECT_EXIT(check_files_written(s), ExitedWithCode(10),
+              "TVN_InbrCoef.txt, which the run writes as it calculates the coefficients "
+              "\\(instruction line 5\\) is also the pedigree file");
+  read_inbreeding(s, "TVN_InbrCoef.txt 1 2", 1, 2);
+  s.INBRFILE = padded("TVN_InbrCoef.txt", 100);
+  check_files_written(s);  // read, not written: last run's coefficients
+}
+
+TEST(CheckFilesWritten, NamesCutByASlashTakeNoPart) {
+  // "run.log/x" gives the name run.log, which is not the name meant; the
+  // slash stops the run after the header instead.
+  TempFolder folder;
+  Settings s = in_folder(folder);
+  s.MKPOPFILE = s.LOGFILE;
+  s.instruction_lines[7] = "mk.txt run.log/x";
+  check_files_written(s);
+  EXPECT_EXIT(check_instructions(s), ExitedWithCode(4), "the slash in run.log/x");
+}
+
+TEST(CheckFilesWrittenDeathTest, UnsetLogNameStopsFirst) {
+  Settings s = sound_settings();
+  s.LOGFILE = std::string(100, '\0');
+  EXPECT_EXIT(check_files_written(s), ExitedWithCode(3), "instruction line 9");
+}
+
+}  // namespace
+}  // namespace torvalen

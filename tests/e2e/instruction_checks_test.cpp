@@ -1,0 +1,303 @@
+// Slips in the instruction file, tried on the binary: every one stops before
+// a data file is read or a file is destroyed, with a message naming the line
+// at fault; where the log may be written, it holds the header and then that
+// message. Sound variants of the same lines run to the end.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "binary_runner.h"
+
+namespace torvalen::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The small job of the other tables: founders A and B, full sibs C and D.
+const char* const kPedigree = "A 0 0\nB 0 0\nC A B\nD A B\n";
+
+std::string right(const std::string& text, size_t width) {
+  return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+}
+// The log header's last record.
+std::string header_end(const std::string& quantiles) {
+  return records({"  number of quantiles for presenting mean kinship: " + right(quantiles, 12)});
+}
+
+// Every file below `dir` with its content: what a run must leave alone.
+std::map<std::string, std::string> snapshot(const ScratchDir& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(dir.path())) {
+    const std::string name = fs::relative(entry.path(), dir.path()).string();
+    files[name] = entry.is_symlink() ? "<link>" : entry.is_directory() ? "<dir>" : dir.read(name);
+  }
+  return files;
+}
+
+// ------------------------------------------------------ files named twice
+
+// The files a run names, in the order the check compares them; each with
+// its name in the base job, the instruction line and the channel it is
+// written on (0: only read), and how the message calls it.
+struct Role {
+  const char* key;
+  const char* name;
+  const char* what;
+  int line;
+  int channel;
+};
+const Role kRoles[] = {
+    {"Instructions", "in.txt", "the instruction file", 0, 0},
+    {"Pedigree", "ped.txt", "the pedigree file", 1, 0},
+    {"ReferenceList", "incl.txt", "the file with individuals in MK calculation", 3, 0},
+    {"ReportList", "comp.txt", "the file with individuals for which MK is calculated", 4, 0},
+    {"InbreedingInput", "inbr.txt", "the file with inbreeding coefficients", 5, 0},
+    {"IndividualFile", "mk.txt", "the file with mean kinship per individual", 7, 991},
+    {"PopulationFile", "pop.txt",
+     "the file with mean kinship per individual in breeding population", 7, 991},
+    {"InbreedingOutput", "TVN_InbrCoef.txt",
+     "TVN_InbrCoef.txt, which the run writes as it calculates the coefficients", 5, 991},
+    {"Log", "run.log", "the log file", 9, 31},
+};
+constexpr size_t kInbreedingInput = 4;
+constexpr size_t kInbreedingOutput = 7;
+constexpr size_t kRoleCount = sizeof kRoles / sizeof kRoles[0];
+
+std::string describe(const Role& role) {
+  std::string text = role.what;
+  if (role.line > 0) text += " (instruction line " + std::to_string(role.line) + ")";
+  return text;
+}
+
+// Two of the roles given one file: the later one names the earlier one's
+// file in another spelling ("./x"), or the earlier one names the fixed
+// inbreeding output so. Every pair with a file the run writes.
+struct NamedTwice {
+  size_t first;
+  size_t second;
+};
+
+void PrintTo(const NamedTwice& c, std::ostream* os) {
+  *os << kRoles[c.first].key << "And" << kRoles[c.second].key;
+}
+
+std::vector<NamedTwice> named_twice_pairs() {
+  std::vector<NamedTwice> pairs;
+  for (size_t second = 1; second < kRoleCount; ++second) {
+    for (size_t first = 0; first < second; ++first) {
+      if (kRoles[first].channel == 0 && kRoles[second].channel == 0) continue;
+      // Coefficients are read or written, never both.
+      if (first == kInbreedingInput && second == kInbreedingOutput) continue;
+      pairs.push_back({first, second});
+    }
+  }
+  return pairs;
+}
+
+class FilesNamedTwice : public ::testing::TestWithParam<NamedTwice> {};
+
+TEST_P(FilesNamedTwice, StopBeforeAnythingIsWritten) {
+  const NamedTwice& c = GetParam();
+  std::vector<std::string> names;
+  for (const Role& role : kRoles) names.push_back(role.name);
+  if (c.second == kInbreedingOutput) {
+    names[c.first] = "./TVN_InbrCoef.txt";
+  } else {
+    names[c.second] = "./" + names[c.first];
+  }
+  const bool reads_coefficients = c.first == kInbreedingInput || c.second == kInbreedingInput;
+
+  ScratchDir dir;
+  const std::string instructions =
+      names[1] + "\n1 2 3\n" + names[2] + "\n" + names[3] + "\n" +
+      (reads_coefficients ? "'" + names[4] + "' 1 2" : std::string("!calculate")) +
+      "\nsingle 0\n'" + names[5] + "' '" + names[6] + "'\n4\n" + names[8] + "\n";
+  // Every input holds its own text under the name it is given.
+  auto file_of = [](const std::string& name) {
+    return name.rfind("./", 0) == 0 ? name.substr(2) : name;
+  };
+  dir.write(file_of(names[1]), kPedigree);
+  dir.write(file_of(names[2]), "C\nD\n");
+  dir.write(file_of(names[3]), "A\nC\n");
+  dir.write(file_of(names[4]), "A 0\nB 0\nC 0\nD 0\n");
+  dir.write(file_of(names[0]), instructions);
+  const auto before = snapshot(dir);
+
+  const RunResult run = run_torvalen(dir, {names[0]});
+
+  const Role& written = kRoles[c.second];
+  EXPECT_EQ(run.status, 10) << run.err;
+  EXPECT_EQ(run.err, "torvalen: error 10: " + describe(written) + " is also " +
+                         describe(kRoles[c.first]) + "; nothing has been written, channel " +
+                         std::to_string(written.channel) + ", file " +
+                         (dir.path() / names[c.second]).string() + "\r\n");
+  EXPECT_EQ(snapshot(dir), before) << "a file was created or changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(InstructionChecks, FilesNamedTwice,
+                         ::testing::ValuesIn(named_twice_pairs()), [](const auto& info) {
+                           return std::string(kRoles[info.param.first].key) + "And" +
+                                  kRoles[info.param.second].key;
+                         });
+
+// Links name the file they lead to; character devices may take several
+// outputs at once.
+TEST(FilesNamedTwice, LinksCountAndDevicesMayBeShared) {
+  for (const bool hard : {true, false}) {
+    ScratchDir dir;
+    dir.write("in.txt",
+              "ped.txt\n1 2 3\nincl.txt\ncomp.txt\n!calculate\nsingle 0\nmk.txt pop.txt\n4\n"
+              "other.log\n");
+    dir.write("ped.txt", kPedigree);
+    dir.write("incl.txt", "C\nD\n");
+    dir.write("comp.txt", "A\nC\n");
+    if (hard) {
+      fs::create_hard_link(dir.path() / "ped.txt", dir.path() / "other.log");
+    } else {
+      fs::create_symlink("ped.txt", dir.path() / "other.log");
+    }
+    const RunResult run = run_torvalen(dir, {"in.txt"});
+    EXPECT_EQ(run.status, 10) << (hard ? "hard link: " : "symbolic link: ") << run.err;
+    EXPECT_EQ(dir.read("ped.txt"), kPedigree);
+  }
+
+  ScratchDir dir;
+  dir.write("in.txt",
+            "ped.txt\n1 2 3\nincl.txt\ncomp.txt\n!calculate\nsingle 0\n'/dev/null' '/dev/null'\n"
+            "4\n/dev/null\n");
+  dir.write("ped.txt", kPedigree);
+  dir.write("incl.txt", "C\nD\n");
+  dir.write("comp.txt", "A\nC\n");
+  const RunResult run = run_torvalen(dir, {"in.txt"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(dir.exists("TVN_InbrCoef.txt"));
+}
+
+// ------------------------------------------------ the other instant checks
+
+std::string instructions_with(int line, const std::string& text) {
+  std::vector<std::string> lines = {"ped.txt", "1 2 3",  "incl.txt",   "comp.txt", "!calculate",
+                                    "single 0", "mk.txt pop.txt", "4", "run.log"};
+  lines[static_cast<size_t>(line) - 1] = text;
+  std::string joined;
+  for (const std::string& l : lines) joined += l + "\n";
+  return joined;
+}
+
+struct LineCheck {
+  const char* name;
+  int line;
+  const char* text;
+  int status;
+  // The message before ", channel ...": the instruction file's channel for
+  // status 4, the file's own for status 3 (whose name is blank). Status 0:
+  // a record the log must hold.
+  std::string message;
+};
+
+void PrintTo(const LineCheck& c, std::ostream* os) { *os << c.name; }
+
+class LineChecks : public ::testing::TestWithParam<LineCheck> {};
+
+TEST_P(LineChecks, StopRightAfterTheHeaderOrRunToTheEnd) {
+  const LineCheck& c = GetParam();
+  ScratchDir dir;
+  dir.write("in.txt", instructions_with(c.line, c.text));
+  dir.write("ped.txt", kPedigree);
+  dir.write("incl.txt", "C\nD\n");
+  dir.write("comp.txt", "A\nC\n");
+  dir.write("inbr.txt", "A 0\nB 0\nC 0\nD 0\n");
+  fs::create_directory(dir.path() / "out");
+  auto before = snapshot(dir);
+
+  const RunResult run = run_torvalen(dir, {"in.txt"});
+
+  EXPECT_EQ(run.status, c.status) << run.err;
+  const std::string log = dir.read("run.log");
+  if (c.status == 0) {
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(log.find(c.message), std::string::npos) << log;
+    EXPECT_TRUE(dir.exists("mk.txt") || dir.exists("out/mk.txt"));
+    return;
+  }
+  const std::string place =
+      c.status == 4 ? ", channel 10, file " + (dir.path() / "in.txt").string()
+                    : ", channel " + std::string(c.line == 7 ? "991" : "11") + ", file " +
+                          dir.path().string() + "/";
+  EXPECT_EQ(run.err, "torvalen: error " + std::to_string(c.status) + ": " + c.message + place +
+                         "\r\n");
+  // Nothing but the header before the stop's message: no data file read.
+  const std::string tail = header_end(c.line == 8 ? c.text : "4") + run.err;
+  EXPECT_EQ(log.substr(log.size() - std::min(log.size(), tail.size())), tail);
+  EXPECT_EQ(run.out.find("Reading"), std::string::npos) << run.out;
+  before["run.log"] = log;
+  EXPECT_EQ(snapshot(dir), before) << "a file other than the log was created or changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InstructionChecks, LineChecks,
+    ::testing::Values(
+        // ---- unquoted slashes, and the quoted names that mend them
+        LineCheck{"SlashInSecondResultName", 7, "mk.txt res2/pop.txt", 4,
+                  "instruction line 7: the slash in res2/pop.txt ends the values of the line; "
+                  "names holding a slash must be quoted, e.g. 'res2/pop.txt'"},
+        LineCheck{"SlashInFirstResultName", 7, "out/mk.txt pop.txt", 4,
+                  "instruction line 7: the slash in out/mk.txt ends the values of the line; "
+                  "names holding a slash must be quoted, e.g. 'out/mk.txt'"},
+        LineCheck{"SlashInInbreedingFileName", 5, "data/inbr.txt 1 2", 4,
+                  "instruction line 5: the slash in data/inbr.txt ends the values of the line; "
+                  "names holding a slash must be quoted, e.g. 'data/inbr.txt'"},
+        LineCheck{"SlashBetweenFieldNumbers", 5, "inbr.txt 1/2", 4,
+                  "instruction line 5: the slash in 1/2 ends the values of the line; names "
+                  "holding a slash must be quoted, e.g. '1/2'"},
+        LineCheck{"QuotedResultNamesWithSlashes", 7, "'out/mk.txt' \"out/pop.txt\"", 0,
+                  " file with mean kinship per individual: "},
+        LineCheck{"SlashAfterTheLastValue", 8, "4 / quantiles", 0,
+                  " Number of quantiles: "},
+
+        // ---- names left blank
+        LineCheck{"BlankPedigreeName", 1, "", 3,
+                  "the file name on instruction line 1 is blank or was not read (quote a name "
+                  "that holds a slash)"},
+        LineCheck{"BlankResultName", 7, "'' pop.txt", 3,
+                  "the file name on instruction line 7 is blank or was not read (quote a name "
+                  "that holds a slash)"},
+        LineCheck{"BlankInbreedingFileName", 5, "'' 1 2", 3,
+                  "the file name on instruction line 5 is blank or was not read (quote a name "
+                  "that holds a slash)"},
+
+        // ---- line 5 field numbers
+        LineCheck{"FieldNumberZero", 5, "inbr.txt 0 2", 4,
+                  "instruction line 5: the field numbers 0 and 2 of the inbreeding-coefficient "
+                  "file must be at least 1"},
+        LineCheck{"FieldNumberNegative", 5, "inbr.txt 1 -2", 4,
+                  "instruction line 5: the field numbers 1 and -2 of the inbreeding-coefficient "
+                  "file must be at least 1"},
+
+        // ---- line 6: the two rules and their side word
+        LineCheck{"MisspeltSide", 6, "multiple X lefft 2", 4,
+                  "instruction line 6: the side \"lefft\" is neither \"left\" nor \"right\""},
+        LineCheck{"SideInCapitals", 6, "multiple X LEFT 2", 0,
+                  "  ==> marker: X; position: character 2 from the left\r\n"},
+        LineCheck{"SideRight", 6, "multiple X Right 2", 0,
+                  "  ==> marker: X; position: character 2 from the right\r\n"},
+        LineCheck{"NullSideMeansRight", 6, "multiple X,,2", 0,
+                  "  ==> marker: X; position: character 2 from the right\r\n"},
+        LineCheck{"MarkerPositionOutsideTheId", 6, "multiple X left 26", 4,
+                  "instruction line 6: the marker position 26 lies outside 1 to 25, the "
+                  "characters of an ID"},
+        LineCheck{"NeitherRule", 6, "singles 0", 4,
+                  "instruction line 6 names neither \"single\" nor \"multiple\", so unknown "
+                  "parents cannot be recognised"},
+
+        // ---- line 8
+        LineCheck{"NegativeQuantiles", 8, "-3", 4,
+                  "instruction line 8: the number of quantiles -3 is below 0"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace torvalen::testing
