@@ -14,7 +14,6 @@ namespace torvalen {
 
 namespace {
 
-
 // A name a file can be opened under: not blank, and set by its line (an
 // unset name still holds the NUL characters it started with).
 bool usable(std::string_view name) {
