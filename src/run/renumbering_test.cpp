@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "run/pedigree_input.h"
-#include "run/pedigree_test_support.h"
+#include "testing/scratch_folder.h"
+#include "testing/test_settings.h"
 
 namespace torvalen {
 namespace {
 
-using testing_support::pedigree_settings;
-using testing_support::TempFolder;
+using testing::pedigree_settings;
+using testing::ScratchFolder;
 
 // PED with row 0 unused, from rows 1..N.
 std::vector<Parents> ped(std::initializer_list<Parents> rows) {
@@ -96,7 +97,7 @@ TEST(GetOrder, ReportsTheLoopItMeets) {
 
 // The pedigree phase and the renumbering of a small file.
 Pedigree renumbered(const std::string& content) {
-  TempFolder folder;
+  ScratchFolder folder;
   Pedigree pedigree;
   pedigree.IDTABLE = TABLECHAR_T(25);
   OutputChannel log(unit::kLog, folder.path("log.txt"));

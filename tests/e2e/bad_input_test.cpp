@@ -323,7 +323,7 @@ TEST_P(BadInputs, EndAsDocumented) {
   const BadInput& c = GetParam();
   if (c.memory_limit > 0 && kSanitized) GTEST_SKIP() << "a memory cap cannot work under ASan";
 
-  ScratchDir dir;
+  ScratchFolder dir;
   std::vector<File> files = {{"in.txt", kInstructions}, {"ped.txt", kPedigree},
                              {"incl.txt", "C\nD\n"},    {"comp.txt", "A\nC\n"}};
   for (const File& change : c.files) {
@@ -375,7 +375,7 @@ INSTANTIATE_TEST_SUITE_P(BadInput, BadInputs, ::testing::ValuesIn(bad_inputs()),
 // The sound job itself, so that every row above differs from it by its one
 // change: a complete run with the files worked out above.
 TEST(BadInput, BaseJobRunsToTheEnd) {
-  ScratchDir dir;
+  ScratchFolder dir;
   dir.write("in.txt", kInstructions);
   dir.write("ped.txt", kPedigree);
   dir.write("incl.txt", "C\nD\n");

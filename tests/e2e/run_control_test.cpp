@@ -26,7 +26,7 @@ void append(std::vector<std::string>& to, const std::vector<std::string>& more) 
 }
 
 // A whole small job: two founders and their two offspring.
-void write_job(const ScratchDir& dir, const std::string& instructions) {
+void write_job(const ScratchFolder& dir, const std::string& instructions) {
   dir.write("in.txt", instructions);
   dir.write("ped.txt", "A 0 0\nB 0 0\nC A B\nD A B\n");
   dir.write("incl.txt", "C\nD\n");
@@ -69,7 +69,7 @@ std::vector<std::string> single_settings_records(bool echo) {
 }
 
 TEST(RunControl, EchoesEveryInstructionLine) {
-  ScratchDir dir;
+  ScratchFolder dir;
   write_job(dir, kSingleInstructions);
   const RunResult run = run_torvalen(dir, {"in.txt"});
 
@@ -80,7 +80,7 @@ TEST(RunControl, EchoesEveryInstructionLine) {
 }
 
 TEST(RunControl, LogOpensWithBannerAndSettings) {
-  ScratchDir dir;
+  ScratchFolder dir;
   write_job(dir, kSingleInstructions);
   dir.write("run.log", std::string(5000, '#'));  // a longer earlier log is replaced
   run_torvalen(dir, {"in.txt"});
@@ -95,7 +95,7 @@ TEST(RunControl, LogOpensWithBannerAndSettings) {
 }
 
 TEST(RunControl, MultipleModeWithInbreedingFileInEchoAndLog) {
-  ScratchDir dir;
+  ScratchFolder dir;
   write_job(dir,
             "ped.txt\n1 2 3\nincl.txt\ncomp.txt\nInbr.txt 1 2\nmultiple X up 2\n"
             "mk.txt mkpop.txt\n4\nrun.log\n");
@@ -141,7 +141,7 @@ class InstructionStops : public ::testing::TestWithParam<InstructionStop> {};
 
 TEST_P(InstructionStops, StopWithStatusAndMessage) {
   const InstructionStop& c = GetParam();
-  ScratchDir dir;
+  ScratchFolder dir;
   if (c.instructions != nullptr) write_job(dir, c.instructions);
   const RunResult run = run_torvalen(dir, {"in.txt"});
   EXPECT_EQ(run.status, c.status) << run.err;
@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RunControl, MissingInstructionFileNamesChannelAndFullPath) {
-  ScratchDir dir;
+  ScratchFolder dir;
   const RunResult run = run_torvalen(dir, {"in.txt"});
   EXPECT_EQ(run.status, 29);
   EXPECT_NE(run.err.find("10"), std::string::npos) << run.err;
@@ -181,7 +181,7 @@ TEST(RunControl, MissingInstructionFileNamesChannelAndFullPath) {
 }
 
 TEST(RunControl, NoArgumentGivesUsage) {
-  ScratchDir dir;
+  ScratchFolder dir;
   const RunResult run = run_torvalen(dir, {});
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.err.find("usage"), std::string::npos);
@@ -190,7 +190,7 @@ TEST(RunControl, NoArgumentGivesUsage) {
 }
 
 TEST(RunControl, NeitherKeywordOnLine6WritesTheHeaderThenStops) {
-  ScratchDir dir;
+  ScratchFolder dir;
   write_job(dir, "ped.txt\n1 2 3\nincl.txt\ncomp.txt\n!calculate\nunknown 0\nmk pop\n4\nrun.log\n");
   const RunResult run = run_torvalen(dir, {"in.txt"});
   EXPECT_EQ(run.status, 4);
@@ -206,7 +206,7 @@ TEST(RunControl, NeitherKeywordOnLine6WritesTheHeaderThenStops) {
 }
 
 TEST(RunControl, BlankLogNameIsRefusedNamingItsLine) {
-  ScratchDir dir;
+  ScratchFolder dir;
   write_job(dir, "ped.txt\n1 2 3\nincl.txt\ncomp.txt\n!calculate\nsingle 0\nmk pop\n4\n\n");
   const RunResult run = run_torvalen(dir, {"in.txt"});
   EXPECT_EQ(run.status, 3);

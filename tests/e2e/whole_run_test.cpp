@@ -97,7 +97,7 @@ const char* const kNotInPedigree =
 // 0.203125, C 39/384 = 0.1015625, P 0.39973958..., Y 9/96 = 0.09375,
 // written 0.0938 (tie to even).
 TEST(WholeRun, ComputedInbreedingSingleBasePopulation) {
-  ScratchDir dir;
+  ScratchFolder dir;
   dir.write("in.txt",
             "!# whole-run job\r\n"
             "ped.txt\r\n"
@@ -229,7 +229,7 @@ TEST(WholeRun, ComputedInbreedingSingleBasePopulation) {
 // Positions for 3 quantiles and 5 members, in single precision:
 // 5/3 + 0.5 and 10/3 + 0.5 truncate to 2 and 3.
 TEST(WholeRun, InbreedingFromFileMultipleBasePopulations) {
-  ScratchDir dir;
+  ScratchFolder dir;
   dir.write("in.txt",
             "ped.txt\n2 3 4\nref.txt\nreport.txt\ninbr.txt 1 2\nmultiple X right 2\n"
             "mk.txt mkpop.txt\n3\nrun.log\n");

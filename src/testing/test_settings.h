@@ -1,0 +1,34 @@
+// Settings as the instruction reader leaves them, for tests that call the
+// pedigree passes directly instead of reading an instruction file.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "state/state.h"
+
+namespace torvalen::testing {
+
+// A setting of `length` characters, blank-padded as the instruction reader
+// leaves it.
+inline std::string padded(std::string_view text, size_t length) {
+  std::string result(text);
+  result.resize(length, ' ');
+  return result;
+}
+inline std::string id25(std::string_view id) { return padded(id, 25); }
+
+// Settings of a pedigree with fields 1, 2, 3 and unknown parents coded "0".
+inline Settings pedigree_settings(const std::string& pedigree_file) {
+  Settings settings;
+  settings.INSTRFILE = padded("instructions.txt", 100);
+  settings.PEDFILE = padded(pedigree_file, 100);
+  settings.IFIELDANIM = 1;
+  settings.IFIELDSIRE = 2;
+  settings.IFIELDDAM = 3;
+  settings.UNKNOWNMODE = 1;
+  settings.UNKNOWNCODE = id25("0");
+  return settings;
+}
+
+}  // namespace torvalen::testing
