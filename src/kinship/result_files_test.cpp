@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "testing/files.h"
+#include "testing/fixed_width.h"
 #include "testing/scratch_folder.h"
 
 namespace torvalen {
@@ -78,11 +79,7 @@ class ResultFiles : public ::testing::Test {
   }
 
   // A file name as the instruction file leaves it: 100 characters.
-  static std::string setting(const fs::path& path) {
-    std::string name = path.string();
-    name.resize(100, ' ');
-    return name;
-  }
+  static std::string setting(const fs::path& path) { return testing::padded(path.string(), 100); }
 
   const testing::ScratchFolder folder_;
   const fs::path dir_ = folder_.path();

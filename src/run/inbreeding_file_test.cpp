@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "testing/files.h"
+#include "testing/fixed_width.h"
 #include "testing/scratch_folder.h"
 #include "testing/test_pedigrees.h"
-#include "testing/test_settings.h"
 
 namespace torvalen {
 namespace {

@@ -8,18 +8,15 @@
 #include <string>
 
 #include "testing/files.h"
+#include "testing/fixed_width.h"
 #include "testing/scratch_folder.h"
 
 namespace torvalen {
 namespace {
 
+using testing::padded;
 using testing::ScratchFolder;
 using testing::write_file;
-
-std::string padded(std::string text, size_t length) {
-  text.resize(length, ' ');
-  return text;
-}
 
 // Reads the nine lines of a file whose lines are the defaults below, with
 // line `number` (1..9) replaced by `line`.

@@ -7,10 +7,10 @@
 
 #include "records/free_form_line.h"
 #include "testing/files.h"
+#include "testing/fixed_width.h"
 #include "testing/log_lines.h"
 #include "testing/scratch_folder.h"
 #include "testing/test_pedigrees.h"
-#include "testing/test_settings.h"
 
 namespace torvalen {
 namespace {

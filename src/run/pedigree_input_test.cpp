@@ -8,6 +8,7 @@
 
 #include "records/free_form_line.h"
 #include "testing/files.h"
+#include "testing/fixed_width.h"
 #include "testing/log_lines.h"
 #include "testing/scratch_folder.h"
 #include "testing/test_settings.h"

@@ -12,7 +12,7 @@
 
 #include "state/state.h"
 #include "tables/table_char.h"
-#include "testing/test_settings.h"
+#include "testing/fixed_width.h"
 
 namespace torvalen::testing {
 

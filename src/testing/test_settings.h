@@ -3,20 +3,11 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "state/state.h"
+#include "testing/fixed_width.h"
 
 namespace torvalen::testing {
-
-// A setting of `length` characters, blank-padded as the instruction reader
-// leaves it.
-inline std::string padded(std::string_view text, size_t length) {
-  std::string result(text);
-  result.resize(length, ' ');
-  return result;
-}
-inline std::string id25(std::string_view id) { return padded(id, 25); }
 
 // Settings of a pedigree with fields 1, 2, 3 and unknown parents coded "0".
 inline Settings pedigree_settings(const std::string& pedigree_file) {

@@ -7,18 +7,14 @@
 #include <vector>
 
 #include "binary_runner.h"
+#include "testing/fixed_width.h"
 
 namespace torvalen::testing {
 namespace {
 
-std::string pad(std::string text, size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
-
 // The three records of a 100-character file name after its label.
 std::vector<std::string> name_records(const std::string& label, const std::string& name) {
-  return {" " + label, " " + pad(name, 79), " " + std::string(21, ' ')};
+  return {" " + label, " " + padded(name, 79), " " + std::string(21, ' ')};
 }
 
 void append(std::vector<std::string>& to, const std::vector<std::string>& more) {

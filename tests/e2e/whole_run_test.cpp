@@ -7,14 +7,10 @@
 #include <vector>
 
 #include "binary_runner.h"
+#include "testing/fixed_width.h"
 
 namespace torvalen::testing {
 namespace {
-
-std::string pad(std::string text, size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
 
 // A free-form integer: right-aligned in 12 columns.
 std::string i12(int value) {
@@ -29,7 +25,7 @@ std::string count_record(const std::string& label, int value) {
 
 // The three records of a 100-character file name after its label.
 std::vector<std::string> name_records(const std::string& label, const std::string& name) {
-  return {" " + label, " " + pad(name, 79), " " + std::string(21, ' ')};
+  return {" " + label, " " + padded(name, 79), " " + std::string(21, ' ')};
 }
 
 void append(std::vector<std::string>& to, const std::vector<std::string>& more) {
@@ -39,13 +35,13 @@ void append(std::vector<std::string>& to, const std::vector<std::string>& more) 
 // A mean-kinship record: ID in 25 columns, F7.4, class, NCG, F5.1.
 std::string mk_record(const std::string& id, const std::string& f7_4, int quantile_class,
                       int ncg, const std::string& f5_1) {
-  return pad(id, 25) + " " + f7_4 + " " + std::to_string(quantile_class) + " " +
+  return padded(id, 25) + " " + f7_4 + " " + std::to_string(quantile_class) + " " +
          std::to_string(ncg) + " " + f5_1;
 }
 
 // An inbreeding record: ID in 25 columns and F7.4.
 std::string f_record(const std::string& id, const std::string& f7_4) {
-  return pad(id, 25) + " " + f7_4;
+  return padded(id, 25) + " " + f7_4;
 }
 
 std::vector<std::string> generation_records(const std::vector<int>& counts) {
