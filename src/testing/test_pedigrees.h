@@ -16,7 +16,8 @@
 
 namespace torvalen::testing {
 
-// IPED rows 0..N from the rows of individuals 1..N ({0, 0} prepended).
+// Parent rows 0..N, as PED or IPED holds them, from the rows of
+// individuals 1..N ({0, 0} prepended).
 inline std::vector<Parents> iped(std::initializer_list<Parents> rows) {
   std::vector<Parents> result{{0, 0}};
   result.insert(result.end(), rows.begin(), rows.end());
