@@ -1,5 +1,5 @@
-// A scratch folder for one test, benchmark or fuzz process: made fresh
-// under the system's temporary folder and removed with all it holds.
+// A scratch folder for tests and fuzz targets: fresh, shared with no other
+// process, and removed with all it holds when the object goes.
 #pragma once
 
 #include <filesystem>
