@@ -11,16 +11,17 @@
 #include <string_view>
 #include <vector>
 
-#include "kinship/herdbook_model.h"
+#include "testing/herdbook_model.h"
+#include "testing/split_mix.h"
 
 namespace {
 
-using torvalen::herdbook::Animal;
-using torvalen::herdbook::Random;
+using torvalen::testing::HerdBookAnimal;
+using torvalen::testing::SplitMix64;
 
 // Everything the command line sets.
 struct Settings {
-  torvalen::herdbook::Options model;
+  torvalen::testing::HerdBookOptions model;
   int id_min = 8;
   int id_max = 15;
   int reference_cohorts = 2;
@@ -80,7 +81,7 @@ class IdMaker {
   }
   std::string make(int64_t index) const {
     static constexpr const char* kCountries[] = {"DE", "NL", "FR", "DK", "US", "CA", "IT", "GB"};
-    Random random(static_cast<uint64_t>(index) * 0x9E3779B97F4A7C15ull + 7);
+    SplitMix64 random(static_cast<uint64_t>(index) * 0x9E3779B97F4A7C15ull + 7);
     const int length = min_ + static_cast<int>(random.below(static_cast<uint64_t>(max_ - min_ + 1)));
     const int letters = std::min(2, length - digits_);
     std::string id(kCountries[random.below(8)], static_cast<size_t>(letters));
@@ -116,7 +117,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "generate_herdbook: cannot create %s: %s\n", s.out.c_str(), error.message().c_str());
     return 1;
   }
-  const std::vector<Animal> animals = torvalen::herdbook::generate(s.model);
+  const std::vector<HerdBookAnimal> animals = torvalen::testing::generate_herd_book(s.model);
   const auto count = static_cast<int64_t>(animals.size()) - 1;
   const IdMaker ids(s);
   std::vector<std::string> id(animals.size());
@@ -126,7 +127,7 @@ int main(int argc, char** argv) {
   std::vector<int64_t> order(static_cast<size_t>(count));
   for (int64_t a = 0; a < count; ++a) order[static_cast<size_t>(a)] = a + 1;
   if (s.shuffled) {
-    Random random(s.model.seed ^ 0x5bd1e995u);
+    SplitMix64 random(s.model.seed ^ 0x5bd1e995u);
     for (int64_t k = count - 1; k > 0; --k) {
       std::swap(order[static_cast<size_t>(k)], order[random.below(static_cast<uint64_t>(k) + 1)]);
     }
@@ -138,7 +139,7 @@ int main(int argc, char** argv) {
   const int first_reference = s.model.generations - s.reference_cohorts;
   int64_t in_reference = 0;
   for (const int64_t a : order) {
-    const Animal& animal = animals[static_cast<size_t>(a)];
+    const HerdBookAnimal& animal = animals[static_cast<size_t>(a)];
     const std::string& self = id[static_cast<size_t>(a)];
     pedigree += self;
     pedigree += ' ';

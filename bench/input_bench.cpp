@@ -21,17 +21,14 @@
 #include "run/pedigree_input.h"
 #include "run/renumbering.h"
 #include "state/state.h"
+#include "testing/fixed_width.h"
 
 namespace {
 
 using torvalen::OutputChannel;
 
 // A file name as an instruction line leaves it: 100 characters, blank-filled.
-std::string setting(std::string_view name) {
-  std::string text(name);
-  text.resize(100, ' ');
-  return text;
-}
+std::string setting(std::string_view name) { return torvalen::testing::padded(name, 100); }
 
 double peak_mib() {
   rusage usage{};

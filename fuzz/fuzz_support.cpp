@@ -6,14 +6,15 @@
 #include "fuzz_support.h"
 
 #include <fcntl.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <exception>
 #include <filesystem>
-#include <fstream>
 
 #include "records/fatal_stop.h"
+#include "testing/files.h"
+#include "testing/scratch_folder.h"
 
 namespace torvalen {
 
@@ -41,25 +42,24 @@ void prepare_process() {
   prepared = true;
   std::filesystem::path base = std::filesystem::temp_directory_path();
   if (std::filesystem::is_directory("/dev/shm") && access("/dev/shm", W_OK) == 0) base = "/dev/shm";
-  std::string pattern = (base / "torvalen-fuzz-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr || chdir(pattern.c_str()) != 0) {
-    finding("cannot make a scratch folder");
+  try {
+    // The folder goes when the process ends normally; a crash leaves it for
+    // a look at the files of the failing input.
+    static const testing::ScratchFolder folder(base);
+    if (chdir(folder.path().c_str()) != 0) finding("cannot move into the scratch folder");
+  } catch (const std::exception& e) {
+    finding(e.what());
   }
-  // The folder goes when the process ends normally; a crash leaves it for
-  // a look at the files of the failing input.
-  static const std::string folder = pattern;
-  std::atexit([] {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-  });
   const int null = open("/dev/null", O_WRONLY);
   if (null >= 0) dup2(null, STDOUT_FILENO);
 }
 
 void write_file(const std::string& name, std::string_view content) {
-  std::ofstream file(name, std::ios::binary | std::ios::trunc);
-  file.write(content.data(), static_cast<std::streamsize>(content.size()));
-  if (!file) finding("cannot write " + name);
+  try {
+    testing::write_file(name, content);
+  } catch (const std::exception& e) {
+    finding(e.what());
+  }
 }
 
 void finding(const std::string& what) {

@@ -18,8 +18,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +26,7 @@
 #include "fuzz_support.h"
 #include "records/fatal_stop.h"
 #include "road/road.h"
+#include "testing/files.h"
 
 using namespace torvalen;
 using namespace torvalen::fuzzing;
@@ -54,11 +54,10 @@ std::string instructions(std::string_view options) {
 }
 
 std::vector<std::string> file_records(const char* name) {
-  std::ifstream file(name, std::ios::binary);
-  if (!file) finding(std::string("no file ") + name + " after a complete run");
-  std::ostringstream content;
-  content << file.rdbuf();
-  const std::string text = content.str();
+  if (!std::filesystem::exists(name)) {
+    finding(std::string("no file ") + name + " after a complete run");
+  }
+  const std::string text = testing::read_file(name);
   std::vector<std::string> records;
   size_t begin = 0;
   while (begin < text.size()) {

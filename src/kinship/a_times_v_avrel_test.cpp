@@ -4,7 +4,8 @@
 
 #include <vector>
 
-#include "kinship/test_pedigrees.h"
+#include "testing/relationship_model.h"
+#include "testing/test_pedigrees.h"
 
 namespace torvalen {
 namespace {

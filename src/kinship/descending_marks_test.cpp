@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "kinship/herdbook_model.h"
+#include "testing/split_mix.h"
 
 namespace torvalen {
 namespace {
@@ -17,7 +17,7 @@ namespace {
 template <int kLevels>
 void marks_come_out_descending(int32_t N) {
   DescendingMarks<kLevels> marks(N);
-  herdbook::Random random(kLevels);
+  testing::SplitMix64 random(kLevels);
   for (int round = 0; round < 2; ++round) {
     std::vector<int32_t> numbers{0, N, N - 1, 63, 64, 4095, 4096};
     for (int k = 0; k < 300; ++k) numbers.push_back(static_cast<int32_t>(random.below(static_cast<uint64_t>(N) + 1)));

@@ -1,16 +1,15 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <array>
 #include <string>
 #include <vector>
 
 #include "kinship/individual_mean_kinship.h"
 #include "kinship/population_mean_kinship.h"
-#include "kinship/test_pedigrees.h"
 #include "records/channel.h"
+#include "testing/files.h"
+#include "testing/scratch_folder.h"
+#include "testing/test_pedigrees.h"
 
 namespace torvalen {
 namespace {
@@ -63,26 +62,16 @@ TEST(CompAvPedRel, EmptyReportListGivesNoRows) {
   EXPECT_TRUE(mean_kinships(f.results).empty());
 }
 
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // Runs COMP_POP_AV_PED_REL with its log on a scratch file; returns the log.
 std::string run_population(FullSibFixture& f, int32_t NQUANT) {
-  // Named per process: ctest runs the tests that write it side by side.
-  const std::string path =
-      ::testing::TempDir() + "kinship_population_log_" + std::to_string(getpid()) + ".txt";
+  const testing::ScratchFolder folder;
+  const std::string path = folder.path("log.txt");
   {
     OutputChannel log(unit::kLog, path);
     COMP_POP_AV_PED_REL(5, f.pedigree, f.statistics, f.lists, NQUANT, log, f.results);
     log.close();
   }
-  std::string text = read_file(path);
-  std::remove(path.c_str());
-  return text;
+  return testing::read_file(path);
 }
 
 const std::string kMeanLine =

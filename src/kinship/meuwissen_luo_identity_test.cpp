@@ -9,24 +9,29 @@
 #include <string>
 #include <vector>
 
-#include "kinship/herdbook_model.h"
 #include "kinship/meuwissen_luo.h"
-#include "kinship/meuwissen_luo_literal.h"
+#include "testing/herdbook_model.h"
+#include "testing/meuwissen_luo_literal.h"
 
 namespace torvalen {
 namespace {
 
+using testing::generate_herd_book;
+using testing::HerdBookAnimal;
+using testing::HerdBookOptions;
+using testing::MEUWISSENLUO_IN_MEM_LITERAL;
+
 struct HerdBook {
   std::string name;
-  herdbook::Options options;
+  HerdBookOptions options;
   int32_t min_depth;  // the longest line of descent must reach this
   bool swap_columns = false;  // the heavily used parents stand in the dam column
   friend void PrintTo(const HerdBook& h, std::ostream* os) { *os << h.name; }
 };
 
-herdbook::Options options(int64_t animals, int32_t generations, int32_t sires, int32_t nucleus,
-                          double growth, double unknown, uint64_t seed) {
-  herdbook::Options o;
+HerdBookOptions options(int64_t animals, int32_t generations, int32_t sires, int32_t nucleus,
+                        double growth, double unknown, uint64_t seed) {
+  HerdBookOptions o;
   o.animals = animals;
   o.generations = generations;
   o.sires = sires;
@@ -37,7 +42,7 @@ herdbook::Options options(int64_t animals, int32_t generations, int32_t sires, i
   return o;
 }
 
-std::vector<Parents> pedigree_of(const std::vector<herdbook::Animal>& animals, bool swap_columns) {
+std::vector<Parents> pedigree_of(const std::vector<HerdBookAnimal>& animals, bool swap_columns) {
   std::vector<Parents> ped(animals.size(), Parents{0, 0});
   for (size_t i = 1; i < animals.size(); ++i) {
     ped[i] = swap_columns ? Parents{animals[i].dam, animals[i].sire} : Parents{animals[i].sire, animals[i].dam};
@@ -59,7 +64,7 @@ class FastWalk : public ::testing::TestWithParam<HerdBook> {};
 
 TEST_P(FastWalk, GivesTheListWalksCoefficientsBitForBit) {
   const HerdBook& book = GetParam();
-  const std::vector<Parents> ped = pedigree_of(herdbook::generate(book.options), book.swap_columns);
+  const std::vector<Parents> ped = pedigree_of(generate_herd_book(book.options), book.swap_columns);
   const auto N = static_cast<int32_t>(ped.size() - 1);
   ASSERT_GE(longest_line(ped), book.min_depth);
 

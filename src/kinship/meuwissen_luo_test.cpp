@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "kinship/test_pedigrees.h"
+#include "testing/relationship_model.h"
+#include "testing/test_pedigrees.h"
 
 namespace torvalen {
 namespace {

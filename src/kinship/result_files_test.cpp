@@ -1,18 +1,21 @@
 #include "kinship/result_files.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "testing/files.h"
+#include "testing/fixed_width.h"
+#include "testing/scratch_folder.h"
 
 namespace torvalen {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::read_file;
 
 const std::string kLongId = "ABCDEFGHIJKLMNOPQRSTUVWXY";  // 25 characters
 
@@ -51,23 +54,11 @@ TEST(InbreedingRecord, Layout) {
   EXPECT_EQ(out.size(), 33u);
 }
 
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // Three individuals whose new numbers differ from their old ones: new 1 is
 // old 3 (kLongId), new 2 is old 1 (A42), new 3 is old 2 (B7).
 class ResultFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    // One folder per process: ctest runs the tests of this fixture side by
-    // side, and each one empties its folder.
-    dir_ = fs::path(::testing::TempDir()) / ("kinship_result_files_" + std::to_string(getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
     pedigree_.IDTABLE = TABLECHAR_T(25);
     for (const char* id : {"A42", "B7", kLongId.c_str()}) pedigree_.IDTABLE.ADD(id);
     pedigree_.N = 3;
@@ -86,16 +77,12 @@ class ResultFiles : public ::testing::Test {
     lists_.NC = 2;
     results_.AVREL = {{0, 0, 0}, {0.05, 0, 0}, {0.0437, 0, 0}};
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   // A file name as the instruction file leaves it: 100 characters.
-  static std::string setting(const fs::path& path) {
-    std::string name = path.string();
-    name.resize(100, ' ');
-    return name;
-  }
+  static std::string setting(const fs::path& path) { return testing::padded(path.string(), 100); }
 
-  fs::path dir_;
+  const testing::ScratchFolder folder_;
+  const fs::path dir_ = folder_.path();
   Settings settings_;
   Pedigree pedigree_;
   Statistics statistics_;
@@ -138,28 +125,25 @@ TEST_F(ResultFiles, SameNameForBothFilesKeepsThePerIndividualRecords) {
 }
 
 // WRITE_F writes into the working directory; the test moves there and back.
-class InbreedingFile : public ResultFiles {
+class InbreedingResultFile : public ResultFiles {
  protected:
   void SetUp() override {
     ResultFiles::SetUp();
     previous_ = fs::current_path();
     fs::current_path(dir_);
   }
-  void TearDown() override {
-    fs::current_path(previous_);
-    ResultFiles::TearDown();
-  }
+  void TearDown() override { fs::current_path(previous_); }
   fs::path previous_;
 };
 
-TEST_F(InbreedingFile, OneRecordPerIndividualInNewNumberOrder) {
+TEST_F(InbreedingResultFile, OneRecordPerIndividualInNewNumberOrder) {
   WRITE_F(3, pedigree_, statistics_);
   EXPECT_EQ(read_file("TVN_InbrCoef.txt"), kLongId + "  0.0000\r\n" +  //
                                                 "A42" + blanks(22) + "  0.0625\r\n" +
                                                 "B7" + blanks(23) + "  0.0312\r\n");
 }
 
-TEST_F(InbreedingFile, NoIndividualsEmptiesAnExistingFile) {
+TEST_F(InbreedingResultFile, NoIndividualsEmptiesAnExistingFile) {
   std::ofstream("TVN_InbrCoef.txt") << "old content\n";
   WRITE_F(0, pedigree_, statistics_);
   EXPECT_TRUE(fs::exists("TVN_InbrCoef.txt"));

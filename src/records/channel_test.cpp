@@ -8,14 +8,15 @@
 #include <vector>
 
 #include "records/fatal_stop.h"
-#include "records/temp_files_for_tests.h"
+#include "testing/files.h"
+#include "testing/scratch_folder.h"
 
 namespace torvalen {
 namespace {
 
-using testing_files::read_file;
-using testing_files::TempDir;
-using testing_files::write_file;
+using testing::read_file;
+using testing::ScratchFolder;
+using testing::write_file;
 
 std::vector<std::string> all_records(InputChannel& channel) {
   std::vector<std::string> records;
@@ -25,8 +26,8 @@ std::vector<std::string> all_records(InputChannel& channel) {
 }
 
 TEST(OutputChannel, RecordsEndWithCrLfAndReplaceTheOldContent) {
-  TempDir dir;
-  const std::string path = dir.file("result.txt");
+  ScratchFolder dir;
+  const std::string path = dir.path("result.txt");
   write_file(path, "an older and much longer content\nwith two lines\n");
   {
     OutputChannel channel(991, path + "   ");  // trailing blanks are not part of the name
@@ -42,8 +43,8 @@ TEST(OutputChannel, RecordsEndWithCrLfAndReplaceTheOldContent) {
 }
 
 TEST(OutputChannel, ManyRecordsReachTheFileInOrder) {
-  TempDir dir;
-  const std::string path = dir.file("big.txt");
+  ScratchFolder dir;
+  const std::string path = dir.path("big.txt");
   const std::string record(99, 'r');
   const int count = 50000;  // about 5 MB: several blocks
   std::string expected;
@@ -59,8 +60,8 @@ TEST(OutputChannel, ManyRecordsReachTheFileInOrder) {
 }
 
 TEST(OutputChannel, CloseFlushesAndIsFinal) {
-  TempDir dir;
-  const std::string path = dir.file("log.txt");
+  ScratchFolder dir;
+  const std::string path = dir.path("log.txt");
   OutputChannel channel(31, path);
   channel.write_record("kept");
   EXPECT_TRUE(channel.is_open());
@@ -92,9 +93,9 @@ TEST(InputChannel, RecordEnds) {
       {"empty file", "", {}},
       {"blanks stay", "  a b  \n", {"  a b  "}},
   };
-  TempDir dir;
+  ScratchFolder dir;
   for (const auto& c : cases) {
-    const std::string path = dir.file("in.txt");
+    const std::string path = dir.path("in.txt");
     write_file(path, c.content);
     InputChannel channel(unit::kInput, path);
     EXPECT_EQ(all_records(channel), c.records) << c.what;
@@ -103,8 +104,8 @@ TEST(InputChannel, RecordEnds) {
 }
 
 TEST(InputChannel, RewindStartsAgainAtTheFirstRecord) {
-  TempDir dir;
-  const std::string path = dir.file("ped.txt");
+  ScratchFolder dir;
+  const std::string path = dir.path("ped.txt");
   write_file(path, "one\ntwo\nthree\n");
   InputChannel channel(unit::kInput, path);
   std::string_view record;
@@ -119,8 +120,8 @@ TEST(InputChannel, RewindStartsAgainAtTheFirstRecord) {
 }
 
 TEST(InputChannel, VeryLongRecordsAcrossBufferRefills) {
-  TempDir dir;
-  const std::string path = dir.file("long.txt");
+  ScratchFolder dir;
+  const std::string path = dir.path("long.txt");
   std::string long_record(10'000'000, 'x');
   for (size_t i = 0; i < long_record.size(); i += 4099) long_record[i] = static_cast<char>('a' + i % 26);
   std::string content;
@@ -137,8 +138,8 @@ TEST(InputChannel, VeryLongRecordsAcrossBufferRefills) {
 }
 
 TEST(InputChannel, LastRecordWithoutLineEndFillingWholeBlocks) {
-  TempDir dir;
-  const std::string path = dir.file("blocks.txt");
+  ScratchFolder dir;
+  const std::string path = dir.path("blocks.txt");
   for (size_t size : {size_t{1} << 20, size_t{1} << 21, (size_t{1} << 20) + 1}) {
     const std::string record(size, 'q');
     write_file(path, record);
@@ -167,17 +168,17 @@ struct OpenFailureCase {
 };
 
 TEST(ChannelDeathTest, OpenFailuresStopNamingChannelAndPath) {
-  TempDir dir;
-  write_file(dir.file("plain.txt"), "x\n");
-  mkdir(dir.file("folder").c_str(), 0755);
+  ScratchFolder dir;
+  write_file(dir.path("plain.txt"), "x\n");
+  mkdir(dir.path("folder").c_str(), 0755);
   const OpenFailureCase cases[] = {
-      {"missing input file", false, dir.file("absent.txt"), 29, "file not found"},
-      {"missing folder, input", false, dir.file("nowhere/ped.txt"), 29, "file not found"},
-      {"missing folder, output", true, dir.file("nowhere/out.txt"), 29, "file not found"},
-      {"folder as output", true, dir.file("folder"), 30, "open failure"},
-      {"folder as input", false, dir.file("folder"), 30, "open failure"},
-      {"path through a file, output", true, dir.file("plain.txt/out.txt"), 30, "open failure"},
-      {"path through a file, input", false, dir.file("plain.txt/in.txt"), 30, "open failure"},
+      {"missing input file", false, dir.path("absent.txt"), 29, "file not found"},
+      {"missing folder, input", false, dir.path("nowhere/ped.txt"), 29, "file not found"},
+      {"missing folder, output", true, dir.path("nowhere/out.txt"), 29, "file not found"},
+      {"folder as output", true, dir.path("folder"), 30, "open failure"},
+      {"folder as input", false, dir.path("folder"), 30, "open failure"},
+      {"path through a file, output", true, dir.path("plain.txt/out.txt"), 30, "open failure"},
+      {"path through a file, input", false, dir.path("plain.txt/in.txt"), 30, "open failure"},
   };
   for (const auto& c : cases) {
     const int channel = c.output ? 991 : 11;
@@ -204,8 +205,8 @@ void act_as_nobody() {
 }
 
 TEST(ChannelDeathTest, PermissionDeniedStopsWith9) {
-  TempDir dir;
-  const std::string locked = dir.file("locked.txt");
+  ScratchFolder dir;
+  const std::string locked = dir.path("locked.txt");
   write_file(locked, "x\n");
   chmod(dir.path().c_str(), 0755);
   chmod(locked.c_str(), 0);
@@ -226,8 +227,8 @@ TEST(ChannelDeathTest, PermissionDeniedStopsWith9) {
 
 TEST(ChannelDeathTest, FailedWriteStopsWith38AndKeepsOtherRecords) {
   if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
-  TempDir dir;
-  const std::string log = dir.file("log.txt");
+  ScratchFolder dir;
+  const std::string log = dir.path("log.txt");
   EXPECT_EXIT(
       {
         OutputChannel log_channel(31, log);

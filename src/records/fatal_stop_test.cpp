@@ -8,7 +8,8 @@
 
 #include "records/channel.h"
 #include "records/memory_stop.h"
-#include "records/temp_files_for_tests.h"
+#include "testing/files.h"
+#include "testing/scratch_folder.h"
 
 namespace torvalen {
 namespace {
@@ -25,11 +26,11 @@ TEST(FatalText, TheConditionsOfARun) {
       {30, "open failure"},
       {38, "error during write"},
       {41, "insufficient virtual memory"},
+      {59, "syntax error in input value"},
       {64, "input conversion error"},
       {128, "too many collisions"},
   };
   for (const auto& [number, text] : cases) EXPECT_EQ(fatal_text(number), text) << number;
-  EXPECT_FALSE(fatal_text(fatal::kSyntaxError).empty());
 }
 
 std::string current_dir() {
@@ -57,9 +58,9 @@ TEST(FatalStopDeathTest, PlainLineAndItsOwnStatus) {
 }
 
 TEST(FatalStopDeathTest, OpenChannelsAreFlushedAndClosed) {
-  testing_files::TempDir dir;
-  const std::string log = dir.file("log.txt");
-  const std::string result = dir.file("result.txt");
+  testing::ScratchFolder dir;
+  const std::string log = dir.path("log.txt");
+  const std::string result = dir.path("result.txt");
   EXPECT_EXIT(
       {
         OutputChannel log_channel(31, log);
@@ -71,14 +72,14 @@ TEST(FatalStopDeathTest, OpenChannelsAreFlushedAndClosed) {
         fatal_stop(fatal::kEndOfFile, {10, "instr.txt"});
       },
       ExitedWithCode(24), "error 24");
-  EXPECT_EQ(testing_files::read_file(log), "header\r\n");
-  EXPECT_EQ(testing_files::read_file(result), "record 1\r\nhalf a rec");
+  EXPECT_EQ(testing::read_file(log), "header\r\n");
+  EXPECT_EQ(testing::read_file(result), "record 1\r\nhalf a rec");
 }
 
 TEST(FatalStopDeathTest, TheLogEndsWithTheDiagnostic) {
-  testing_files::TempDir dir;
-  const std::string log = dir.file("log.txt");
-  const std::string result = dir.file("result.txt");
+  testing::ScratchFolder dir;
+  const std::string log = dir.path("log.txt");
+  const std::string result = dir.path("result.txt");
   const std::string line = "torvalen: error 5: individual is its own ancestor\r\n";
   EXPECT_EXIT(
       {
@@ -90,8 +91,8 @@ TEST(FatalStopDeathTest, TheLogEndsWithTheDiagnostic) {
         fatal_stop(fatal::kPedigreeLoop);
       },
       ExitedWithCode(5), Eq(line));
-  EXPECT_EQ(testing_files::read_file(log), "header\r\n" + line);
-  EXPECT_EQ(testing_files::read_file(result), "record 1\r\n");
+  EXPECT_EQ(testing::read_file(log), "header\r\n" + line);
+  EXPECT_EQ(testing::read_file(result), "record 1\r\n");
 }
 
 TEST(FatalStopDeathTest, ALogThatCannotBeWrittenGetsNoDiagnostic) {

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "records/temp_files_for_tests.h"
+#include "testing/files.h"
+#include "testing/scratch_folder.h"
 
 namespace torvalen {
 namespace {
@@ -98,15 +99,15 @@ TEST(FormattedLine, ItemOfTheWrongKindIsRejected) {
 }
 
 TEST(FormattedLine, WriteEndsTheRecordWithCrLf) {
-  testing_files::TempDir dir;
-  const std::string path = dir.file("out.txt");
+  testing::ScratchFolder dir;
+  const std::string path = dir.path("out.txt");
   {
     OutputChannel channel(991, path);
     const Format record("(A,X,F7.4,X,I0,X,I0,X,F5.1)");
     record.write(channel, {std::string_view("A1"), 0.25, int32_t{2}, int32_t{3}, 1.5});
     record.write(channel, {std::string_view("B2"), 0.125, int32_t{0}, int32_t{0}, 0.0});
   }
-  EXPECT_EQ(testing_files::read_file(path), "A1  0.2500 2 3   1.5\r\nB2  0.1250 0 0   0.0\r\n");
+  EXPECT_EQ(testing::read_file(path), "A1  0.2500 2 3   1.5\r\nB2  0.1250 0 0   0.0\r\n");
 }
 
 }  // namespace

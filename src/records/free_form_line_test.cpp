@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "records/temp_files_for_tests.h"
+#include "testing/files.h"
+#include "testing/scratch_folder.h"
 
 namespace torvalen {
 namespace {
@@ -96,8 +97,8 @@ TEST(FreeFormLine, Layouts) {
 }
 
 TEST(FreeFormLine, WritesTheSameRecordsToAChannel) {
-  testing_files::TempDir dir;
-  const std::string path = dir.file("log.txt");
+  testing::ScratchFolder dir;
+  const std::string path = dir.path("log.txt");
   {
     OutputChannel channel(31, path);
     write_free_form(channel, {std::string_view("Count:"), int32_t{3}});
@@ -105,7 +106,7 @@ TEST(FreeFormLine, WritesTheSameRecordsToAChannel) {
     write_free_form(channel, {int32_t{1}, int32_t{2}, int32_t{3}, int32_t{4}, int32_t{5},
                               int32_t{6}, int32_t{7}});
   }
-  EXPECT_EQ(testing_files::read_file(path),
+  EXPECT_EQ(testing::read_file(path),
             " Count:           3\r\n"
             "\r\n"
             "           1           2           3           4           5           6\r\n"

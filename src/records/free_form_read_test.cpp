@@ -9,27 +9,28 @@
 #include <string>
 #include <vector>
 
-#include "records/temp_files_for_tests.h"
+#include "testing/files.h"
+#include "testing/scratch_folder.h"
 
 namespace torvalen {
 namespace {
 
-using testing_files::TempDir;
-using testing_files::write_file;
+using testing::ScratchFolder;
+using testing::write_file;
 
 // Reads from small files made for each case.
 class FreeFormReadTest : public ::testing::Test {
  protected:
   // Opens a file holding `content` on channel 11.
   InputChannel& open_with(const std::string& content) {
-    const std::string path = dir_.file("input" + std::to_string(files_++) + ".txt");
+    const std::string path = dir_.path("input" + std::to_string(files_++) + ".txt");
     write_file(path, content);
     channels_.push_back(std::make_unique<InputChannel>(unit::kInput, path));
     return *channels_.back();
   }
 
  private:
-  TempDir dir_;
+  ScratchFolder dir_;
   int files_ = 0;
   std::vector<std::unique_ptr<InputChannel>> channels_;
 };

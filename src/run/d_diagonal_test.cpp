@@ -4,12 +4,12 @@
 
 #include <vector>
 
-#include "run/pedigree_test_support.h"
+#include "testing/test_pedigrees.h"
 
 namespace torvalen {
 namespace {
 
-using testing_support::pedigree_in_new_numbering;
+using testing::pedigree_in_new_numbering;
 
 TEST(DDiagonal, ExampleWithInbredParents) {
   const Pedigree pedigree =

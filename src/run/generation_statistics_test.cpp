@@ -7,14 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "run/pedigree_test_support.h"
+#include "testing/files.h"
+#include "testing/scratch_folder.h"
+#include "testing/test_pedigrees.h"
 
 namespace torvalen {
 namespace {
 
-using testing_support::pedigree_in_new_numbering;
-using testing_support::read_file;
-using testing_support::TempFolder;
+using testing::pedigree_in_new_numbering;
+using testing::read_file;
+using testing::ScratchFolder;
 
 // The statistics, the number of generations and the log of one pedigree.
 struct Computed {
@@ -24,7 +26,7 @@ struct Computed {
 };
 
 Computed compute(const Pedigree& pedigree) {
-  TempFolder folder;
+  ScratchFolder folder;
   Computed result;
   {
     OutputChannel log(unit::kLog, folder.path("log.txt"));

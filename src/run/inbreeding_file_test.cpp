@@ -5,15 +5,18 @@
 #include <string>
 #include <vector>
 
-#include "run/pedigree_test_support.h"
+#include "testing/files.h"
+#include "testing/fixed_width.h"
+#include "testing/scratch_folder.h"
+#include "testing/test_pedigrees.h"
 
 namespace torvalen {
 namespace {
 
-using testing_support::padded;
-using testing_support::pedigree_of;
-using testing_support::read_file;
-using testing_support::TempFolder;
+using testing::padded;
+using testing::pedigree_of;
+using testing::read_file;
+using testing::ScratchFolder;
 
 constexpr std::string_view kNotInPedigree =
     "  Individual in inbreeding file does not exist in pedigree. Check ";
@@ -31,7 +34,7 @@ Settings inbreeding_settings(const std::string& file, int32_t id_field, int32_t 
 Pedigree three_individuals() { return pedigree_of({"A", "B", "C"}, {0, 3, 1, 2}); }
 
 std::string read_into(const Pedigree& pedigree, const Settings& settings,
-                      Statistics& statistics, const TempFolder& folder) {
+                      Statistics& statistics, const ScratchFolder& folder) {
   {
     OutputChannel log(unit::kLog, folder.path("log.txt"));
     read_inbreeding_file(settings, pedigree, statistics, log);
@@ -40,7 +43,7 @@ std::string read_into(const Pedigree& pedigree, const Settings& settings,
 }
 
 TEST(InbreedingFile, StoresByNewNumberAndWarnsAboutUnknownIds) {
-  TempFolder folder;
+  ScratchFolder folder;
   // Coefficient first, ID second; a header whose coefficient field is never
   // read, an unknown ID twice, a repeated ID whose last value stays, extra
   // fields, and B not named at all.
@@ -63,7 +66,7 @@ TEST(InbreedingFile, StoresByNewNumberAndWarnsAboutUnknownIds) {
 }
 
 TEST(InbreedingFile, ShortRecordTakesItsCoefficientFromTheNextRecord) {
-  TempFolder folder;
+  ScratchFolder folder;
   const std::string file = folder.write("inbr.txt", "A\n0.5 B 0.25\nC 0.125\n");
   Statistics statistics;
   statistics.F.assign(4, 0.0);
@@ -75,7 +78,7 @@ TEST(InbreedingFile, ShortRecordTakesItsCoefficientFromTheNextRecord) {
 }
 
 TEST(InbreedingFile, LongIdGoesOnTheNextLogRecord) {
-  TempFolder folder;
+  ScratchFolder folder;
   const std::string file = folder.write("inbr.txt", "ABCDEFGHIJKLMNO 0.1\n");
   Statistics statistics;
   statistics.F.assign(4, 0.0);
@@ -84,7 +87,7 @@ TEST(InbreedingFile, LongIdGoesOnTheNextLogRecord) {
 }
 
 TEST(InbreedingFileDeathTest, CoefficientThatIsNotANumberStopsTheRun) {
-  TempFolder folder;
+  ScratchFolder folder;
   const std::string file = folder.write("inbr.txt", "A 0.25\nB high\n");
   Statistics statistics;
   statistics.F.assign(4, 0.0);

@@ -8,13 +8,14 @@
 #include <optional>
 #include <string>
 
-#include "run/pedigree_test_support.h"
+#include "testing/fixed_width.h"
+#include "testing/scratch_folder.h"
 
 namespace torvalen {
 namespace {
 
-using testing_support::padded;
-using testing_support::TempFolder;
+using testing::padded;
+using testing::ScratchFolder;
 using ::testing::ExitedWithCode;
 
 // --- slashes among the values of a free-form line ----------------------
@@ -175,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
 // --- no file named twice ----------------------------------------------
 
 // Settings whose files all lie in `folder`, the log and results included.
-Settings in_folder(const TempFolder& folder) {
+Settings in_folder(const ScratchFolder& folder) {
   Settings s = sound_settings();
   s.INSTRFILE = padded(folder.path("in.txt"), 100);
   s.PEDFILE = padded(folder.path("ped.txt"), 100);
@@ -188,7 +189,7 @@ Settings in_folder(const TempFolder& folder) {
 }
 
 TEST(CheckFilesWritten, ReturnsTheNamesWithoutTrailingBlanks) {
-  TempFolder folder;
+  ScratchFolder folder;
   Settings s = in_folder(folder);
   read_inbreeding(s, "inbr.txt 1 2", 1, 2);
   const RunFileNames names = check_files_written(s);
@@ -205,7 +206,7 @@ TEST(CheckFilesWritten, ReturnsTheNamesWithoutTrailingBlanks) {
 }
 
 TEST(CheckFilesWritten, InputsNamedTwiceAndSharedDevicesPass) {
-  TempFolder folder;
+  ScratchFolder folder;
   Settings s = in_folder(folder);
   folder.write("ped.txt", "A 0 0\n");
   s.INCLFILE = s.PEDFILE;  // read twice: nothing is destroyed
@@ -217,7 +218,7 @@ TEST(CheckFilesWritten, InputsNamedTwiceAndSharedDevicesPass) {
 }
 
 TEST(CheckFilesWrittenDeathTest, SameFileUnderAnySpellingStops) {
-  TempFolder folder;
+  ScratchFolder folder;
   folder.write("ped.txt", "A 0 0\n");
   std::filesystem::create_directory(folder.path("sub"));
   std::filesystem::create_hard_link(folder.path("ped.txt"), folder.path("hard.txt"));
@@ -258,7 +259,7 @@ TEST(CheckFilesWrittenDeathTest, SameFileUnderAnySpellingStops) {
 }
 
 TEST(CheckFilesWrittenDeathTest, InbreedingOutputCountsOnlyWhenCalculated) {
-  TempFolder folder;
+  ScratchFolder folder;
   Settings s = in_folder(folder);
   // Relative: the output is written in the working directory.
   s.PEDFILE = padded("TVN_InbrCoef.txt", 100);
@@ -273,7 +274,7 @@ TEST(CheckFilesWrittenDeathTest, InbreedingOutputCountsOnlyWhenCalculated) {
 TEST(CheckFilesWritten, NamesCutByASlashTakeNoPart) {
   // "run.log/x" gives the name run.log, which is not the name meant; the
   // slash stops the run after the header instead.
-  TempFolder folder;
+  ScratchFolder folder;
   Settings s = in_folder(folder);
   s.MKPOPFILE = s.LOGFILE;
   s.instruction_lines[7] = "mk.txt run.log/x";

@@ -7,18 +7,16 @@
 #include <functional>
 #include <string>
 
-#include "records/temp_files_for_tests.h"
+#include "testing/files.h"
+#include "testing/fixed_width.h"
+#include "testing/scratch_folder.h"
 
 namespace torvalen {
 namespace {
 
-using testing_files::TempDir;
-using testing_files::write_file;
-
-std::string padded(std::string text, size_t length) {
-  text.resize(length, ' ');
-  return text;
-}
+using testing::padded;
+using testing::ScratchFolder;
+using testing::write_file;
 
 // Reads the nine lines of a file whose lines are the defaults below, with
 // line `number` (1..9) replaced by `line`.
@@ -28,10 +26,10 @@ Settings read_with_line(int number, const std::string& line) {
   lines[number - 1] = line;
   std::string content;
   for (const std::string& l : lines) content += l + "\n";
-  TempDir dir;
-  write_file(dir.file("in.txt"), content);
+  ScratchFolder dir;
+  write_file(dir.path("in.txt"), content);
   Settings settings;
-  settings.INSTRFILE = padded(dir.file("in.txt"), 100);
+  settings.INSTRFILE = padded(dir.path("in.txt"), 100);
   READINSTRUCTIONS(settings);
   return settings;
 }
@@ -145,9 +143,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Instructions, CommentRecordsDoNotCountAndMissingLinesAreBlank) {
-  TempDir dir;
-  write_file(dir.file("in.txt"), "!# first\n!#second\nped.txt\n   !# blank line\n");
-  InputChannel channel(10, dir.file("in.txt"));
+  ScratchFolder dir;
+  write_file(dir.path("in.txt"), "!# first\n!#second\nped.txt\n   !# blank line\n");
+  InputChannel channel(10, dir.path("in.txt"));
   EXPECT_EQ(GETLINEINSTRUCTIONS(channel), padded("ped.txt", 200));
   EXPECT_EQ(GETLINEINSTRUCTIONS(channel), std::string(200, ' '));
   EXPECT_EQ(GETLINEINSTRUCTIONS(channel), std::string(200, ' '));  // end of file

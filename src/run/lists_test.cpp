@@ -6,16 +6,20 @@
 #include <vector>
 
 #include "records/free_form_line.h"
-#include "run/pedigree_test_support.h"
+#include "testing/files.h"
+#include "testing/fixed_width.h"
+#include "testing/log_lines.h"
+#include "testing/scratch_folder.h"
+#include "testing/test_pedigrees.h"
 
 namespace torvalen {
 namespace {
 
-using testing_support::count_line;
-using testing_support::padded;
-using testing_support::pedigree_of;
-using testing_support::read_file;
-using testing_support::TempFolder;
+using testing::count_line;
+using testing::padded;
+using testing::pedigree_of;
+using testing::read_file;
+using testing::ScratchFolder;
 
 constexpr std::string_view kInclCount = " Number of individuals in calculation of mean kinship: ";
 constexpr std::string_view kCompCount =
@@ -39,7 +43,7 @@ struct ListsRun {
 
 // A, B, C with old numbers 1, 2, 3 and new numbers 3, 1, 2.
 ListsRun read(const std::string& incl, const std::string& comp) {
-  TempFolder folder;
+  ScratchFolder folder;
   Settings settings;
   settings.INCLFILE = padded(folder.write("incl.txt", incl), 100);
   settings.COMPFILE = padded(folder.write("comp.txt", comp), 100);
@@ -90,7 +94,7 @@ TEST(Lists, NullFirstValueRepeatsTheIdBeforeIt) {
 }
 
 TEST(Lists, ReadErrorIsReportedOnceAndEndsBothPasses) {
-  TempFolder folder;
+  ScratchFolder folder;
   const std::string incl = folder.write("incl.txt", "A\n" + std::string(2049, 'x') + "\nB\n");
   Settings settings;
   settings.INCLFILE = padded(incl, 100);

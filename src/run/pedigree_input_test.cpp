@@ -7,17 +7,21 @@
 #include <vector>
 
 #include "records/free_form_line.h"
-#include "run/pedigree_test_support.h"
+#include "testing/files.h"
+#include "testing/fixed_width.h"
+#include "testing/log_lines.h"
+#include "testing/scratch_folder.h"
+#include "testing/test_settings.h"
 
 namespace torvalen {
 namespace {
 
-using testing_support::count_line;
-using testing_support::id25;
-using testing_support::padded;
-using testing_support::pedigree_settings;
-using testing_support::read_file;
-using testing_support::TempFolder;
+using testing::count_line;
+using testing::id25;
+using testing::padded;
+using testing::pedigree_settings;
+using testing::read_file;
+using testing::ScratchFolder;
 
 constexpr std::string_view kRecords = " Number of individuals with a record in the pedigree file: ";
 constexpr std::string_view kNoRecord = " Number of parents without a record in the pedigree file: ";
@@ -55,7 +59,7 @@ TEST(GetNumberFieldsInRecord, CountsFieldsOfTheFirstRecordAndRewinds) {
       {"", 1},          {"A\tB\t", 3},     {"  A   B  ", 2}, {"A B C   \r", 3},
       {"'A B' C", 3},  // quotes are not recognised
   };
-  TempFolder folder;
+  ScratchFolder folder;
   for (const Case& c : cases) {
     const std::string file = folder.write("ped.txt", c.first_line + "\nX Y Z W V\n");
     InputChannel channel(unit::kInput, file);
@@ -68,13 +72,13 @@ TEST(GetNumberFieldsInRecord, CountsFieldsOfTheFirstRecordAndRewinds) {
 }
 
 TEST(GetNumberFieldsInRecord, EmptyFileGivesOneField) {
-  TempFolder folder;
+  ScratchFolder folder;
   InputChannel channel(unit::kInput, folder.write("ped.txt", ""));
   EXPECT_EQ(GETNUMBERFIELDSINRECORD(channel), 1);
 }
 
 TEST(GetNumberFieldsInRecord, CountsOnlyTheFirstThousandCharacters) {
-  TempFolder folder;
+  ScratchFolder folder;
   // 600 fields of "A " fill 1200 characters; the first 1000 hold 500 fields.
   std::string line;
   for (int i = 0; i < 600; ++i) line += "A ";
@@ -143,7 +147,7 @@ struct ReadResult {
   std::string console;
 };
 
-ReadResult read(const TempFolder& folder, const Settings& settings) {
+ReadResult read(const ScratchFolder& folder, const Settings& settings) {
   ReadResult result;
   result.pedigree.IDTABLE = TABLECHAR_T(25);
   const std::string log_file = folder.path("log.txt");
@@ -249,7 +253,7 @@ class PedigreeInputTest : public ::testing::TestWithParam<PedigreeCase> {};
 
 TEST_P(PedigreeInputTest, FillsTableCountsPedAndLog) {
   const PedigreeCase& c = GetParam();
-  TempFolder folder;
+  ScratchFolder folder;
   const ReadResult result = read(folder, c.settings(folder.write("ped.txt", c.file)));
   const Pedigree& pedigree = result.pedigree;
   const int32_t N = c.NREC + c.NPARENTNOREC;
@@ -275,7 +279,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PedigreeInputTest, ::testing::ValuesIn(kPedigree
                          [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(PedigreeInput, OldNumbersAreRecordsInFileOrderThenParentsAsFirstSeen) {
-  TempFolder folder;
+  ScratchFolder folder;
   const ReadResult result =
       read(folder, pedigree_settings(folder.write("ped.txt", "A G H\nB A K\nG 0 0\nH 0 0\n")));
   const char* ids[] = {"A", "B", "G", "H", "K"};
@@ -285,7 +289,7 @@ TEST(PedigreeInput, OldNumbersAreRecordsInFileOrderThenParentsAsFirstSeen) {
 }
 
 TEST(PedigreeInput, WritesBothProgressLinesToTheConsole) {
-  TempFolder folder;
+  ScratchFolder folder;
   const ReadResult result = read(folder, pedigree_settings(folder.write("ped.txt", "A 0 0\n")));
   EXPECT_EQ(result.console,
             "  Reading & storing individuals from pedigree ...\r\n"
@@ -293,7 +297,7 @@ TEST(PedigreeInput, WritesBothProgressLinesToTheConsole) {
 }
 
 TEST(PedigreeInput, CountLinesAndWarningsHaveTheirExactLayout) {
-  TempFolder folder;
+  ScratchFolder folder;
   // A 19-character duplicate ID leaves fewer than 12 columns for the number.
   const std::string long_id = "ABCDEFGHIJKLMNOPQRS";
   const ReadResult result = read(
@@ -308,7 +312,7 @@ TEST(PedigreeInput, CountLinesAndWarningsHaveTheirExactLayout) {
 }
 
 TEST(PedigreeInput, ReadErrorEndsEveryPassAndIsReportedOnce) {
-  TempFolder folder;
+  ScratchFolder folder;
   const std::string file = folder.write(
       "ped.txt", "A 0 0\nB A 0\n" + std::string(2049, 'x') + " 0 0\nC B 0\n");
   const ReadResult result = read(folder, pedigree_settings(file));
@@ -346,7 +350,7 @@ TEST(PedigreeInput, NullValuesRepeatThroughALongFile) {
   file += "A5 P9 0\n";  // record 43: P9 gets old number 43, the dam stays D
   expected[7] = {43, 2};
 
-  TempFolder folder;
+  ScratchFolder folder;
   const ReadResult result = read(folder, pedigree_settings(folder.write("ped.txt", file)));
   EXPECT_EQ(result.log, count_line(kRecords, 43) + duplicate("A5", 43) + sire_missing("P9", 43) +
                             counts(1, 43));
@@ -364,7 +368,7 @@ TEST(PedigreeInputDeathTest, FieldNumbersOutsideTheFirstRecordStopNamingLineTwo)
   const Case cases[] = {
       {"A B C\n", 0, 2, 3}, {"A B C\n", 1, 2, 4}, {"A B C\n", 1, -1, 3}, {"", 1, 2, 3}};
   for (const Case& c : cases) {
-    TempFolder folder;
+    ScratchFolder folder;
     Settings settings = pedigree_settings(folder.write("ped.txt", c.file));
     settings.IFIELDANIM = c.animal;
     settings.IFIELDSIRE = c.sire;

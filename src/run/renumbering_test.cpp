@@ -7,20 +7,16 @@
 #include <vector>
 
 #include "run/pedigree_input.h"
-#include "run/pedigree_test_support.h"
+#include "testing/scratch_folder.h"
+#include "testing/test_pedigrees.h"
+#include "testing/test_settings.h"
 
 namespace torvalen {
 namespace {
 
-using testing_support::pedigree_settings;
-using testing_support::TempFolder;
-
-// PED with row 0 unused, from rows 1..N.
-std::vector<Parents> ped(std::initializer_list<Parents> rows) {
-  std::vector<Parents> result{Parents{0, 0}};
-  result.insert(result.end(), rows.begin(), rows.end());
-  return result;
-}
+using testing::iped;
+using testing::pedigree_settings;
+using testing::ScratchFolder;
 
 // A pedigree by old number with the new numbers the walk must give.
 struct OrderCase {
@@ -31,17 +27,17 @@ struct OrderCase {
 };
 
 const OrderCase kOrderCases[] = {
-    {"no individuals", ped({}), 0, {}},
-    {"founders keep their numbers", ped({{0, 0}, {0, 0}, {0, 0}}), 0, {1, 2, 3}},
-    {"offspring recorded before its sire", ped({{2, 0}, {0, 0}}), 0, {2, 1}},
-    {"A 0 0 and B A X, X without a record", ped({{0, 0}, {1, 3}, {0, 0}}), 0, {1, 3, 2}},
-    {"the same individual as sire and dam", ped({{2, 2}, {0, 0}}), 0, {2, 1}},
-    {"only a dam known", ped({{0, 3}, {0, 0}, {2, 0}}), 0, {3, 1, 2}},
+    {"no individuals", iped({}), 0, {}},
+    {"founders keep their numbers", iped({{0, 0}, {0, 0}, {0, 0}}), 0, {1, 2, 3}},
+    {"offspring recorded before its sire", iped({{2, 0}, {0, 0}}), 0, {2, 1}},
+    {"A 0 0 and B A X, X without a record", iped({{0, 0}, {1, 3}, {0, 0}}), 0, {1, 3, 2}},
+    {"the same individual as sire and dam", iped({{2, 2}, {0, 0}}), 0, {2, 1}},
+    {"only a dam known", iped({{0, 3}, {0, 0}, {2, 0}}), 0, {3, 1, 2}},
     {"sire's line, sire, dam's line, dam, individual",
-     ped({{2, 3}, {4, 0}, {5, 0}, {0, 0}, {0, 0}}), 0, {5, 2, 4, 1, 3}},
+     iped({{2, 3}, {4, 0}, {5, 0}, {0, 0}, {0, 0}}), 0, {5, 2, 4, 1, 3}},
     {"the last NFIRST first; the walk neither renumbers nor follows them",
-     ped({{3, 0}, {0, 0}, {4, 0}, {0, 0}}), 2, {3, 4, 1, 2}},
-    {"NFIRST beyond N numbers every individual in old order", ped({{2, 0}, {0, 0}}), 5, {1, 2}},
+     iped({{3, 0}, {0, 0}, {4, 0}, {0, 0}}), 2, {3, 4, 1, 2}},
+    {"NFIRST beyond N numbers every individual in old order", iped({{2, 0}, {0, 0}}), 5, {1, 2}},
 };
 
 TEST(GetOrder, HandsOutNewNumbersInDepthFirstPostOrder) {
@@ -82,10 +78,10 @@ TEST(GetOrder, ReportsTheLoopItMeets) {
     PedigreeLoop loop;
   };
   const Case cases[] = {
-      {"own sire", ped({{1, 0}}), {1, 1}},
-      {"two individuals, each a parent of the other", ped({{2, 0}, {0, 1}}), {1, 2, 1}},
+      {"own sire", iped({{1, 0}}), {1, 1}},
+      {"two individuals, each a parent of the other", iped({{2, 0}, {0, 1}}), {1, 2, 1}},
       {"a loop reached from a descendant leaves the descendant out",
-       ped({{0, 0}, {3, 1}, {4, 0}, {0, 3}}), {3, 4, 3}},
+       iped({{0, 0}, {3, 1}, {4, 0}, {0, 3}}), {3, 4, 3}},
   };
   for (const Case& c : cases) {
     std::vector<int32_t> ORDER;
@@ -96,7 +92,7 @@ TEST(GetOrder, ReportsTheLoopItMeets) {
 
 // The pedigree phase and the renumbering of a small file.
 Pedigree renumbered(const std::string& content) {
-  TempFolder folder;
+  ScratchFolder folder;
   Pedigree pedigree;
   pedigree.IDTABLE = TABLECHAR_T(25);
   OutputChannel log(unit::kLog, folder.path("log.txt"));
@@ -112,8 +108,8 @@ TEST(Renumber, WorkedExampleGivesItsArrays) {
   EXPECT_EQ(pedigree.OLD2NEW, (std::vector<int32_t>{0, 3, 5, 1, 2, 4}));
   EXPECT_EQ(pedigree.NEW2OLD, (std::vector<int32_t>{0, 3, 4, 1, 5, 2}));
   // Rows 1..5; N exceeds CAP 4, so there is no row beyond N.
-  EXPECT_EQ(pedigree.IPED, ped({{0, 0}, {0, 0}, {1, 2}, {0, 0}, {3, 4}}));
-  EXPECT_EQ(pedigree.PED, ped({{3, 4}, {1, 5}, {0, 0}, {0, 0}, {0, 0}}));  // unchanged
+  EXPECT_EQ(pedigree.IPED, iped({{0, 0}, {0, 0}, {1, 2}, {0, 0}, {3, 4}}));
+  EXPECT_EQ(pedigree.PED, iped({{3, 4}, {1, 5}, {0, 0}, {0, 0}, {0, 0}}));  // unchanged
 }
 
 TEST(Renumber, RowsBeyondNStayZero) {

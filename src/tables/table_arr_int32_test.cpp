@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "tables/modhashfun.h"
-#include "tables/table_test_support.h"
+#include "testing/table_keys.h"
 
 namespace torvalen {
 namespace {

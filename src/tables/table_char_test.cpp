@@ -7,18 +7,16 @@
 #include <vector>
 
 #include "tables/modhashfun.h"
-#include "tables/table_test_support.h"
+#include "testing/fixed_width.h"
+#include "testing/table_keys.h"
 
 namespace torvalen {
 namespace {
 
 using testing::key_first_probing;
+using testing::padded;
 
 std::string id_of(int32_t n) { return "DEU" + std::to_string(100000000 + n); }
-std::string padded(std::string key, size_t length) {
-  key.resize(length, ' ');
-  return key;
-}
 
 // The key lands on its third probe once its first two slots are taken, so
 // the table follows the chained sequence, not just the first hash.

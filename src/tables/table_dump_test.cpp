@@ -2,32 +2,21 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "records/number_format.h"
 #include "tables/modtable.h"
+#include "testing/files.h"
+#include "testing/scratch_folder.h"
 
 namespace torvalen {
 namespace {
 
-// Named per process, so that builds testing side by side do not share files.
-std::string dump_path(const std::string& name) {
-  return ::testing::TempDir() + std::to_string(getpid()) + "_" + name;
-}
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using testing::read_file;
 
 // A real as the dump writes it: the general form of the records unit.
 std::string general(float x) {
@@ -40,7 +29,8 @@ TEST(TableDump, TextKeysKeepTheirTrailingBlanks) {
   TABLECHAR_T table(5, 16);
   table.ADD("abc");
   table.ADD("vwxyz");
-  const std::string path = dump_path("dump_text_5.txt");
+  const testing::ScratchFolder folder;
+  const std::string path = folder.path("dump_text_5.txt");
   table.WRITETABLE(path + "   ");  // trailing blanks are not part of the name
   EXPECT_EQ(read_file(path), "         1 abc  \r\n         2 vwxyz\r\n");
 
@@ -54,7 +44,8 @@ TEST(TableDump, RecordsFollowIndicesNotSlots) {
   TABLEINT32_T table(2);
   for (const int32_t key : {5, -7, 2147483647, -2147483647 - 1}) table.ADD(key);
   ASSERT_GT(table.GETSIZE(), 2);
-  const std::string path = dump_path("dump_int.txt");
+  const testing::ScratchFolder folder;
+  const std::string path = folder.path("dump_int.txt");
   table.WRITETABLE(path);
   EXPECT_EQ(read_file(path),
             "         1 5\r\n"
@@ -67,7 +58,8 @@ TEST(TableDump, RealKeysInGeneralForm) {
   TABLEREAL32_T table(std::nullopt);
   table.ADD(1.5f);
   table.ADD(-0.1f);
-  const std::string path = dump_path("dump_real.txt");
+  const testing::ScratchFolder folder;
+  const std::string path = folder.path("dump_real.txt");
   table.WRITETABLE(path);
   EXPECT_EQ(read_file(path), "         1 " + general(1.5f) + "\r\n         2 " + general(-0.1f) + "\r\n");
 }
@@ -76,7 +68,8 @@ TEST(TableDump, VectorKeysOneItemPerElement) {
   TABLE_ARRINT32_T ints(3, 8);
   ints.ADD(std::vector<int32_t>{1, -2, 30});
   ints.ADD(std::vector<int32_t>{0, 0, 0});
-  const std::string path = dump_path("dump_arr_int.txt");
+  const testing::ScratchFolder folder;
+  const std::string path = folder.path("dump_arr_int.txt");
   ints.WRITETABLE(path);
   EXPECT_EQ(read_file(path), "         1 1 -2 30\r\n         2 0 0 0\r\n");
 
@@ -87,8 +80,8 @@ TEST(TableDump, VectorKeysOneItemPerElement) {
 }
 
 TEST(TableDump, EmptyTableWritesAnEmptyFile) {
-  const std::string path = dump_path("dump_empty.txt");
-  std::remove(path.c_str());
+  const testing::ScratchFolder folder;
+  const std::string path = folder.path("dump_empty.txt");
   const TABLECHAR_T table(25);
   table.WRITETABLE(path);
   std::ifstream in(path, std::ios::binary);
@@ -97,9 +90,10 @@ TEST(TableDump, EmptyTableWritesAnEmptyFile) {
 }
 
 TEST(TableDumpDeathTest, FileThatCannotBeOpenedEndsTheRun) {
+  const testing::ScratchFolder folder;
   TABLEINT32_T table(4);
   table.ADD(1);
-  EXPECT_EXIT(table.WRITETABLE(dump_path("no_such_directory/dump.txt")),
+  EXPECT_EXIT(table.WRITETABLE(folder.path("no_such_directory/dump.txt")),
               [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) != 0; },
               "channel 992");
 }

@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "tables/modhashfun.h"
-#include "tables/table_test_support.h"
+#include "testing/table_keys.h"
 
 namespace torvalen {
 namespace {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "binary_runner.h"
+#include "testing/fixed_width.h"
 
 namespace torvalen::testing {
 namespace {
@@ -59,10 +60,6 @@ void PrintTo(const BadInput& c, std::ostream* os) { *os << c.name; }
 std::string right(const std::string& text, size_t width) {
   return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
 }
-std::string pad(std::string text, size_t width) {
-  text.resize(std::max(width, text.size()), ' ');
-  return text;
-}
 // A free-form line of a label and a 32-bit integer that fit one record.
 std::string label_int(const std::string& label, int value) {
   return " " + label + right(std::to_string(value), 12);
@@ -70,10 +67,10 @@ std::string label_int(const std::string& label, int value) {
 // A mean-kinship record: ID, F7.4, class, NCG, F5.1.
 std::string mk_record(const std::string& id, const std::string& mk, int quantile_class, int ncg,
                       const std::string& ecg) {
-  return pad(id, 25) + " " + right(mk, 7) + " " + std::to_string(quantile_class) + " " +
+  return padded(id, 25) + " " + right(mk, 7) + " " + std::to_string(quantile_class) + " " +
          std::to_string(ncg) + " " + right(ecg, 5);
 }
-std::string inbreeding_record(const std::string& id) { return pad(id, 25) + "  0.0000"; }
+std::string inbreeding_record(const std::string& id) { return padded(id, 25) + "  0.0000"; }
 
 // The log's last header record, with 4 quantiles.
 const std::string kHeaderEnd = label_int(" number of quantiles for presenting mean kinship: ", 4);
@@ -325,7 +322,7 @@ TEST_P(BadInputs, EndAsDocumented) {
   const BadInput& c = GetParam();
   if (c.memory_limit > 0 && kSanitized) GTEST_SKIP() << "a memory cap cannot work under ASan";
 
-  ScratchDir dir;
+  ScratchFolder dir;
   std::vector<File> files = {{"in.txt", kInstructions}, {"ped.txt", kPedigree},
                              {"incl.txt", "C\nD\n"},    {"comp.txt", "A\nC\n"}};
   for (const File& change : c.files) {
@@ -378,7 +375,7 @@ INSTANTIATE_TEST_SUITE_P(BadInput, BadInputs, ::testing::ValuesIn(bad_inputs()),
 // The sound job itself, so that every row above differs from it by its one
 // change: a complete run with the files worked out above.
 TEST(BadInput, BaseJobRunsToTheEnd) {
-  ScratchDir dir;
+  ScratchFolder dir;
   dir.write("in.txt", kInstructions);
   dir.write("ped.txt", kPedigree);
   dir.write("incl.txt", "C\nD\n");

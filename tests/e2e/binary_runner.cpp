@@ -5,43 +5,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <filesystem>
 #include <stdexcept>
 
 namespace torvalen::testing {
 
 namespace fs = std::filesystem;
 
-ScratchDir::ScratchDir() {
-  std::string pattern = (fs::temp_directory_path() / "torvalen-e2e-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
-}
-
-ScratchDir::~ScratchDir() {
-  std::error_code ignored;
-  fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
-  fs::remove_all(path_, ignored);
-}
-
-void ScratchDir::write(std::string_view name, std::string_view content) const {
-  std::ofstream file(path_ / name, std::ios::binary);
-  file.write(content.data(), static_cast<std::streamsize>(content.size()));
-}
-
-std::string ScratchDir::read(std::string_view name) const {
-  std::ifstream file(path_ / name, std::ios::binary);
-  if (!file) return "<missing>";
-  std::ostringstream content;
-  content << file.rdbuf();
-  return content.str();
-}
-
-bool ScratchDir::exists(std::string_view name) const { return fs::exists(path_ / name); }
-
-RunResult run_torvalen(const ScratchDir& dir, const std::vector<std::string>& args,
+RunResult run_torvalen(const ScratchFolder& dir, const std::vector<std::string>& args,
                        long limit_bytes) {
   const fs::path out_path = dir.path() / ".stdout";
   const fs::path err_path = dir.path() / ".stderr";

@@ -34,7 +34,7 @@ struct Surroundings {
 
 // Runs the binary with `args` in `cwd`, standard output and error caught in
 // files of `scratch` (unless set up otherwise).
-RunResult run_in(const fs::path& cwd, const ScratchDir& scratch,
+RunResult run_in(const fs::path& cwd, const ScratchFolder& scratch,
                  const std::vector<std::string>& args, const Surroundings& how = {}) {
   const fs::path out_path = scratch.path() / ".env_stdout";
   const fs::path err_path = scratch.path() / ".env_stderr";
@@ -87,7 +87,7 @@ std::string pedigree_end(int n) { return label_int(" New number of individuals i
 
 // The small sound job of the other tables, its files written in `dir`
 // under names given relative to `base` (empty: as they are).
-void write_job(const ScratchDir& dir, const std::string& base = "",
+void write_job(const ScratchFolder& dir, const std::string& base = "",
                const std::string& pedigree = "A 0 0\nB 0 0\nC A B\nD A B\n",
                const std::string& report_list = "A\nC\n") {
   dir.write("in.txt", base + "ped.txt\n1 2 3\n" + base + "incl.txt\n" + base +
@@ -115,13 +115,13 @@ void expect_log_tail(const std::string& log, const std::vector<std::string>& rec
 // ----------------------------------------------------- closed descriptors
 
 TEST(Environment, ClosedStandardDescriptorsChangeNoFile) {
-  ScratchDir reference;
+  ScratchFolder reference;
   write_job(reference);
   ASSERT_EQ(run_in(reference.path(), reference, {"in.txt"}).status, 0);
 
   for (const std::vector<int>& closed :
        std::vector<std::vector<int>>{{0}, {1}, {2}, {0, 1, 2}}) {
-    ScratchDir dir;
+    ScratchFolder dir;
     write_job(dir);
     const RunResult run = run_in(dir.path(), dir, {"in.txt"}, {closed});
     const std::string which = "closed: " + std::to_string(closed.front()) + "..";
@@ -134,7 +134,7 @@ TEST(Environment, ClosedStandardDescriptorsChangeNoFile) {
 }
 
 TEST(Environment, ClosedStandardErrorKeepsTheMessageOutOfTheLogOnce) {
-  ScratchDir dir;
+  ScratchFolder dir;
   write_job(dir);
   fs::remove(dir.path() / "ped.txt");
   const RunResult run = run_in(dir.path(), dir, {"in.txt"}, {{2}});
@@ -150,7 +150,7 @@ TEST(Environment, ClosedStandardErrorKeepsTheMessageOutOfTheLogOnce) {
 // ------------------------------------------------------------- pipes
 
 TEST(Environment, PipeWithoutAReaderStopsWith38NamingStandardOutput) {
-  ScratchDir dir;
+  ScratchFolder dir;
   write_job(dir);
   int ends[2];
   ASSERT_EQ(pipe(ends), 0);
@@ -166,7 +166,7 @@ TEST(Environment, ReaderThatGoesAwayLeavesTheLogAsFarAsTheRunGot) {
   // far more than a pipe holds, after the line the reader waits for.
   std::string unknown;
   for (int k = 1; k <= 20000; ++k) unknown += "Z" + std::to_string(k) + "\n";
-  ScratchDir dir;
+  ScratchFolder dir;
   write_job(dir, "", "A 0 0\nB 0 0\nC A B\nD A B\n", unknown);
   int ends[2];
   ASSERT_EQ(pipe(ends), 0);
@@ -230,7 +230,7 @@ TEST(Environment, FullDiskLeavesTheLogWithEveryRecordAndTheMessage) {
   // The inbreeding file of 4000 founders (140 kB) does not fit. On a tmpfs
   // of 64 kB the log shares the full disk; where no tmpfs can be mounted,
   // the inbreeding file leads to /dev/full instead.
-  ScratchDir dir;
+  ScratchFolder dir;
   const fs::path disk = dir.path() / "disk";
   SmallDisk small(disk);
   if (!small.mounted()) {
@@ -250,7 +250,7 @@ TEST(Environment, FullDiskLeavesTheLogWithEveryRecordAndTheMessage) {
 }
 
 TEST(Environment, FileSizeLimitIsAWriteErrorNotASignal) {
-  ScratchDir dir;
+  ScratchFolder dir;
   write_job(dir, "", founders(4000), "F1\n");
   const RunResult run = run_in(dir.path(), dir, {"in.txt"}, {{}, 32768});
   EXPECT_EQ(run.status, 38);
@@ -264,7 +264,7 @@ TEST(Environment, FileSizeLimitIsAWriteErrorNotASignal) {
 
 TEST(Environment, EmptyOrBlankArgumentIsTheUsageStop) {
   for (const char* argument : {"", "   ", " \t "}) {
-    ScratchDir dir;
+    ScratchFolder dir;
     write_job(dir);
     const RunResult run = run_torvalen(dir, {argument});
     EXPECT_EQ(run.status, 2) << "'" << argument << "'";
@@ -285,7 +285,7 @@ TEST(Environment, LoopOfAHundredThousandGivesOneShortLine) {
     pedigree += "L" + std::to_string(k) + " L" + std::to_string(k % 100000 + 1) + " 0\n";
     if (k >= 2 && k <= 20) first_twenty += " -> L" + std::to_string(k);
   }
-  ScratchDir dir;
+  ScratchFolder dir;
   write_job(dir, "", pedigree + "A 0 0\nB 0 0\n");
   const RunResult run = run_torvalen(dir, {"in.txt"});
   EXPECT_EQ(run.status, 5);

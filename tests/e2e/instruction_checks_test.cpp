@@ -29,7 +29,7 @@ std::string header_end(const std::string& quantiles) {
 }
 
 // Every file below `dir` with its content: what a run must leave alone.
-std::map<std::string, std::string> snapshot(const ScratchDir& dir) {
+std::map<std::string, std::string> snapshot(const ScratchFolder& dir) {
   std::map<std::string, std::string> files;
   for (const auto& entry : fs::recursive_directory_iterator(dir.path())) {
     const std::string name = fs::relative(entry.path(), dir.path()).string();
@@ -111,7 +111,7 @@ TEST_P(FilesNamedTwice, StopBeforeAnythingIsWritten) {
   }
   const bool reads_coefficients = c.first == kInbreedingInput || c.second == kInbreedingInput;
 
-  ScratchDir dir;
+  ScratchFolder dir;
   const std::string instructions =
       names[1] + "\n1 2 3\n" + names[2] + "\n" + names[3] + "\n" +
       (reads_coefficients ? "'" + names[4] + "' 1 2" : std::string("!calculate")) +
@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(InstructionChecks, FilesNamedTwice,
 // outputs at once.
 TEST(FilesNamedTwice, LinksCountAndDevicesMayBeShared) {
   for (const bool hard : {true, false}) {
-    ScratchDir dir;
+    ScratchFolder dir;
     dir.write("in.txt",
               "ped.txt\n1 2 3\nincl.txt\ncomp.txt\n!calculate\nsingle 0\nmk.txt pop.txt\n4\n"
               "other.log\n");
@@ -165,7 +165,7 @@ TEST(FilesNamedTwice, LinksCountAndDevicesMayBeShared) {
     EXPECT_EQ(dir.read("ped.txt"), kPedigree);
   }
 
-  ScratchDir dir;
+  ScratchFolder dir;
   dir.write("in.txt",
             "ped.txt\n1 2 3\nincl.txt\ncomp.txt\n!calculate\nsingle 0\n'/dev/null' '/dev/null'\n"
             "4\n/dev/null\n");
@@ -205,7 +205,7 @@ class LineChecks : public ::testing::TestWithParam<LineCheck> {};
 
 TEST_P(LineChecks, StopRightAfterTheHeaderOrRunToTheEnd) {
   const LineCheck& c = GetParam();
-  ScratchDir dir;
+  ScratchFolder dir;
   dir.write("in.txt", instructions_with(c.line, c.text));
   dir.write("ped.txt", kPedigree);
   dir.write("incl.txt", "C\nD\n");

@@ -7,18 +7,14 @@
 #include <vector>
 
 #include "binary_runner.h"
+#include "testing/fixed_width.h"
 
 namespace torvalen::testing {
 namespace {
 
-std::string pad(std::string text, size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
-
 // The three records of a 100-character file name after its label.
 std::vector<std::string> name_records(const std::string& label, const std::string& name) {
-  return {" " + label, " " + pad(name, 79), " " + std::string(21, ' ')};
+  return {" " + label, " " + padded(name, 79), " " + std::string(21, ' ')};
 }
 
 void append(std::vector<std::string>& to, const std::vector<std::string>& more) {
@@ -26,7 +22,7 @@ void append(std::vector<std::string>& to, const std::vector<std::string>& more) 
 }
 
 // A whole small job: two founders and their two offspring.
-void write_job(const ScratchDir& dir, const std::string& instructions) {
+void write_job(const ScratchFolder& dir, const std::string& instructions) {
   dir.write("in.txt", instructions);
   dir.write("ped.txt", "A 0 0\nB 0 0\nC A B\nD A B\n");
   dir.write("incl.txt", "C\nD\n");
@@ -69,7 +65,7 @@ std::vector<std::string> single_settings_records(bool echo) {
 }
 
 TEST(RunControl, EchoesEveryInstructionLine) {
-  ScratchDir dir;
+  ScratchFolder dir;
   write_job(dir, kSingleInstructions);
   const RunResult run = run_torvalen(dir, {"in.txt"});
 
@@ -80,7 +76,7 @@ TEST(RunControl, EchoesEveryInstructionLine) {
 }
 
 TEST(RunControl, LogOpensWithBannerAndSettings) {
-  ScratchDir dir;
+  ScratchFolder dir;
   write_job(dir, kSingleInstructions);
   dir.write("run.log", std::string(5000, '#'));  // a longer earlier log is replaced
   run_torvalen(dir, {"in.txt"});
@@ -95,7 +91,7 @@ TEST(RunControl, LogOpensWithBannerAndSettings) {
 }
 
 TEST(RunControl, MultipleModeWithInbreedingFileInEchoAndLog) {
-  ScratchDir dir;
+  ScratchFolder dir;
   write_job(dir,
             "ped.txt\n1 2 3\nincl.txt\ncomp.txt\nInbr.txt 1 2\nmultiple X RIGHT 2\n"
             "mk.txt mkpop.txt\n4\nrun.log\n");
@@ -141,7 +137,7 @@ class InstructionStops : public ::testing::TestWithParam<InstructionStop> {};
 
 TEST_P(InstructionStops, StopWithStatusAndMessage) {
   const InstructionStop& c = GetParam();
-  ScratchDir dir;
+  ScratchFolder dir;
   if (c.instructions != nullptr) write_job(dir, c.instructions);
   const RunResult run = run_torvalen(dir, {"in.txt"});
   EXPECT_EQ(run.status, c.status) << run.err;
@@ -172,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RunControl, MissingInstructionFileNamesChannelAndFullPath) {
-  ScratchDir dir;
+  ScratchFolder dir;
   const RunResult run = run_torvalen(dir, {"in.txt"});
   EXPECT_EQ(run.status, 29);
   EXPECT_NE(run.err.find("10"), std::string::npos) << run.err;
@@ -181,7 +177,7 @@ TEST(RunControl, MissingInstructionFileNamesChannelAndFullPath) {
 }
 
 TEST(RunControl, NoArgumentGivesUsage) {
-  ScratchDir dir;
+  ScratchFolder dir;
   const RunResult run = run_torvalen(dir, {});
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.err.find("usage"), std::string::npos);
@@ -190,7 +186,7 @@ TEST(RunControl, NoArgumentGivesUsage) {
 }
 
 TEST(RunControl, NeitherKeywordOnLine6WritesTheHeaderThenStops) {
-  ScratchDir dir;
+  ScratchFolder dir;
   write_job(dir, "ped.txt\n1 2 3\nincl.txt\ncomp.txt\n!calculate\nunknown 0\nmk pop\n4\nrun.log\n");
   const RunResult run = run_torvalen(dir, {"in.txt"});
   EXPECT_EQ(run.status, 4);
@@ -209,7 +205,7 @@ TEST(RunControl, NeitherKeywordOnLine6WritesTheHeaderThenStops) {
 }
 
 TEST(RunControl, BlankLogNameIsRefusedNamingItsLine) {
-  ScratchDir dir;
+  ScratchFolder dir;
   write_job(dir, "ped.txt\n1 2 3\nincl.txt\ncomp.txt\n!calculate\nsingle 0\nmk pop\n4\n\n");
   const RunResult run = run_torvalen(dir, {"in.txt"});
   EXPECT_EQ(run.status, 3);

@@ -7,14 +7,10 @@
 #include <vector>
 
 #include "binary_runner.h"
+#include "testing/fixed_width.h"
 
 namespace torvalen::testing {
 namespace {
-
-std::string pad(std::string text, size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
 
 // A free-form integer: right-aligned in 12 columns.
 std::string i12(int value) {
@@ -29,7 +25,7 @@ std::string count_record(const std::string& label, int value) {
 
 // The three records of a 100-character file name after its label.
 std::vector<std::string> name_records(const std::string& label, const std::string& name) {
-  return {" " + label, " " + pad(name, 79), " " + std::string(21, ' ')};
+  return {" " + label, " " + padded(name, 79), " " + std::string(21, ' ')};
 }
 
 void append(std::vector<std::string>& to, const std::vector<std::string>& more) {
@@ -39,13 +35,13 @@ void append(std::vector<std::string>& to, const std::vector<std::string>& more) 
 // A mean-kinship record: ID in 25 columns, F7.4, class, NCG, F5.1.
 std::string mk_record(const std::string& id, const std::string& f7_4, int quantile_class,
                       int ncg, const std::string& f5_1) {
-  return pad(id, 25) + " " + f7_4 + " " + std::to_string(quantile_class) + " " +
+  return padded(id, 25) + " " + f7_4 + " " + std::to_string(quantile_class) + " " +
          std::to_string(ncg) + " " + f5_1;
 }
 
 // An inbreeding record: ID in 25 columns and F7.4.
 std::string f_record(const std::string& id, const std::string& f7_4) {
-  return pad(id, 25) + " " + f7_4;
+  return padded(id, 25) + " " + f7_4;
 }
 
 std::vector<std::string> generation_records(const std::vector<int>& counts) {
@@ -97,7 +93,7 @@ const char* const kNotInPedigree =
 // 0.203125, C 39/384 = 0.1015625, P 0.39973958..., Y 9/96 = 0.09375,
 // written 0.0938 (tie to even).
 TEST(WholeRun, ComputedInbreedingSingleBasePopulation) {
-  ScratchDir dir;
+  ScratchFolder dir;
   dir.write("in.txt",
             "!# whole-run job\r\n"
             "ped.txt\r\n"
@@ -229,7 +225,7 @@ TEST(WholeRun, ComputedInbreedingSingleBasePopulation) {
 // Positions for 3 quantiles and 5 members, in single precision:
 // 5/3 + 0.5 and 10/3 + 0.5 truncate to 2 and 3.
 TEST(WholeRun, InbreedingFromFileMultipleBasePopulations) {
-  ScratchDir dir;
+  ScratchFolder dir;
   dir.write("in.txt",
             "ped.txt\n2 3 4\nref.txt\nreport.txt\ninbr.txt 1 2\nmultiple X right 2\n"
             "mk.txt mkpop.txt\n3\nrun.log\n");

@@ -1,58 +1,13 @@
-// A deterministic model of a dairy herd book: a closed population bred over
-// overlapping generations from a few hundred heavily used sires. The herd-book
-// generator of the benchmarks and the tests of the inbreeding walk use it.
-#pragma once
+#include "testing/herdbook_model.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <vector>
+#include <cstddef>
 
-namespace torvalen::herdbook {
+#include "testing/split_mix.h"
 
-// What shapes the herd book.
-struct Options {
-  int64_t animals = 1000000;
-  int32_t generations = 20;     // birth cohorts; the first holds the founders
-  int32_t sires = 750;          // bulls selected for breeding over all cohorts
-  int32_t nucleus = 750;        // elite matings per cohort, from which the bulls come
-  double growth = 1.2;          // size of a cohort over the size of the one before
-  double unknown_share = 0.01;  // chance that a parent of a later animal is unrecorded
-  uint64_t seed = 1;
-};
+namespace torvalen::testing {
 
-// One animal; parents are indices of earlier animals, 0 for an unknown one.
-struct Animal {
-  int32_t sire = 0;
-  int32_t dam = 0;
-  int32_t generation = 0;
-  bool male = false;
-};
-
-// A small, fast generator whose stream is the same on every platform
-// (splitmix64), unlike the standard distributions.
-class Random {
- public:
-  explicit Random(uint64_t seed) : state_(seed) {}
-  uint64_t next() {
-    uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  // Uniform in 0..n-1 (n > 0).
-  uint64_t below(uint64_t n) {
-    return static_cast<uint64_t>((static_cast<unsigned __int128>(next()) * n) >> 64);
-  }
-  // Uniform in [0, 1).
-  double unit() { return static_cast<double>(next() >> 11) * 0x1.0p-53; }
-
- private:
-  uint64_t state_;
-};
-
-// First animal of each cohort, and one past the last animal at the end: the
-// cohorts grow by `growth` from one to the next and hold `animals` in all.
-inline std::vector<int64_t> cohort_starts(int64_t animals, int32_t generations, double growth) {
+std::vector<int64_t> cohort_starts(int64_t animals, int32_t generations, double growth) {
   std::vector<double> weight(static_cast<size_t>(generations));
   double total = 0.0;
   for (int32_t t = 0; t < generations; ++t) total += (weight[t] = t == 0 ? 1.0 : weight[t - 1] * growth);
@@ -66,15 +21,11 @@ inline std::vector<int64_t> cohort_starts(int64_t animals, int32_t generations, 
   return start;
 }
 
-// The animals 1..animals in birth order (entry 0 unused): every known parent
-// comes before its offspring. Bulls come from the elite matings that open
-// each cohort and are used for two cohorts after their own, the best of
-// them far more than the rest; cows calve over three cohorts.
-inline std::vector<Animal> generate(const Options& options) {
+std::vector<HerdBookAnimal> generate_herd_book(const HerdBookOptions& options) {
   const int32_t G = std::max<int32_t>(options.generations, 1);
   const std::vector<int64_t> start = cohort_starts(options.animals, G, options.growth);
-  std::vector<Animal> animals(static_cast<size_t>(options.animals) + 1);
-  Random random(options.seed);
+  std::vector<HerdBookAnimal> animals(static_cast<size_t>(options.animals) + 1);
+  SplitMix64 random(options.seed);
   const int32_t sires_per_cohort = std::max<int32_t>(1, options.sires / G);
 
   // Per cohort: its selected bulls with their weights, its elite cows and
@@ -120,7 +71,7 @@ inline std::vector<Animal> generate(const Options& options) {
       }
     }
     for (int64_t a = start[t]; a < start[t + 1]; ++a) {
-      Animal& animal = animals[static_cast<size_t>(a)];
+      HerdBookAnimal& animal = animals[static_cast<size_t>(a)];
       animal.generation = t;
       const bool elite = a - start[t] < options.nucleus;
       animal.male = random.next() & 1;
@@ -158,4 +109,4 @@ inline std::vector<Animal> generate(const Options& options) {
   return animals;
 }
 
-}  // namespace torvalen::herdbook
+}  // namespace torvalen::testing

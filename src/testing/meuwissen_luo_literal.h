@@ -8,9 +8,9 @@
 
 #include "state/state.h"
 
-namespace torvalen {
+namespace torvalen::testing {
 
 // Same contract as MEUWISSENLUO_IN_MEM: fills F(1..N), leaves F(0) = -1.0.
 void MEUWISSENLUO_IN_MEM_LITERAL(int32_t N, std::span<const Parents> PED, std::span<double> F);
 
-}  // namespace torvalen
+}  // namespace torvalen::testing

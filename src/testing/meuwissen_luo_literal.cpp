@@ -1,10 +1,10 @@
-#include "kinship/meuwissen_luo_literal.h"
+#include "testing/meuwissen_luo_literal.h"
 
 #include <vector>
 
 #include "kinship/one_based.h"
 
-namespace torvalen {
+namespace torvalen::testing {
 
 void MEUWISSENLUO_IN_MEM_LITERAL(int32_t N, std::span<const Parents> PED, std::span<double> F) {
   // L(j): element T(i,j) of the path matrix gathered so far for ancestor j;
@@ -71,4 +71,4 @@ void MEUWISSENLUO_IN_MEM_LITERAL(int32_t N, std::span<const Parents> PED, std::s
   }
 }
 
-}  // namespace torvalen
+}  // namespace torvalen::testing

@@ -1,5 +1,5 @@
-// Helpers shared by the table tests: keys chosen to occupy a given slot, so
-// that a test can steer a later key along its probe sequence.
+// Keys for the table tests chosen to occupy a given slot, so that a test
+// can steer a later key along its probe sequence.
 #pragma once
 
 #include <cstdint>
