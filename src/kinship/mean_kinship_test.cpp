@@ -44,7 +44,7 @@ std::vector<double> mean_kinships(const Results& results) {
 
 TEST(CompAvPedRel, WorkedExampleIncludesTheSelfKinshipOfAMember) {
   FullSibFixture f({3, 4, 5}, {1, 5, 1});
-  COMP_AV_PED_REL(5, f.pedigree, f.statistics, f.lists, f.results);
+  COMP_AV_PED_REL(f.pedigree, f.statistics, f.lists, f.results);
   // 1: kinship 0.25 with each of 3, 4, 5. 5: (0.375 + 0.375 + 0.625) / 3.
   // Listed twice, 1 gets two equal rows.
   EXPECT_EQ(mean_kinships(f.results), (std::vector<double>{0.25, 1.375 / 3, 0.25}));
@@ -52,13 +52,13 @@ TEST(CompAvPedRel, WorkedExampleIncludesTheSelfKinshipOfAMember) {
 
 TEST(CompAvPedRel, MemberListedTwiceIsMarkedOnceButCountedTwice) {
   FullSibFixture f({3, 3, 5}, {1, 5});
-  COMP_AV_PED_REL(5, f.pedigree, f.statistics, f.lists, f.results);
+  COMP_AV_PED_REL(f.pedigree, f.statistics, f.lists, f.results);
   EXPECT_EQ(mean_kinships(f.results), (std::vector<double>{0.5 / 3, 1.0 / 3}));
 }
 
 TEST(CompAvPedRel, EmptyReportListGivesNoRows) {
   FullSibFixture f({3, 4, 5});
-  COMP_AV_PED_REL(5, f.pedigree, f.statistics, f.lists, f.results);
+  COMP_AV_PED_REL(f.pedigree, f.statistics, f.lists, f.results);
   EXPECT_TRUE(mean_kinships(f.results).empty());
 }
 
@@ -68,7 +68,7 @@ std::string run_population(FullSibFixture& f, int32_t NQUANT) {
   const std::string path = folder.path("log.txt");
   {
     OutputChannel log(unit::kLog, path);
-    COMP_POP_AV_PED_REL(5, f.pedigree, f.statistics, f.lists, NQUANT, log, f.results);
+    COMP_POP_AV_PED_REL(f.pedigree, f.statistics, f.lists, NQUANT, log, f.results);
     log.close();
   }
   return testing::read_file(path);

@@ -12,7 +12,7 @@
 
 namespace torvalen {
 
-void COMP_POP_AV_PED_REL(int32_t N, const Pedigree& pedigree, const Statistics& statistics,
+void COMP_POP_AV_PED_REL(const Pedigree& pedigree, const Statistics& statistics,
                          const Lists& lists, int32_t NQUANT, OutputChannel& log,
                          Results& results) {
   const int32_t NINCL = lists.NINCL;
@@ -20,7 +20,7 @@ void COMP_POP_AV_PED_REL(int32_t N, const Pedigree& pedigree, const Statistics& 
   POPAVREL.assign(rows_from_one(NINCL), {0.0, 0.0});
 
   const std::vector<double> V = relationship_sums_with_reference(
-      N, pedigree.IPED, statistics.DI, lists.INCL_AV, NINCL);
+      pedigree.N, pedigree.IPED, statistics.DI, lists.INCL_AV, NINCL);
 
   // V(i) holds i's relationship with itself; take it out and average the
   // kinships with the other members.

@@ -105,7 +105,8 @@ void WRITE_AV_REL(std::string_view name, const Settings& settings, const Pedigre
       [](int32_t) {});
 }
 
-void WRITE_F(int32_t N, const Pedigree& pedigree, const Statistics& statistics) {
+void WRITE_F(const Pedigree& pedigree, const Statistics& statistics) {
+  const int32_t N = pedigree.N;
   OutputChannel file(unit::kResult, kInbreedingFileName);
   for (int32_t I = 1; I <= N; ++I) {
     if (I + kAhead <= N) prefetch_id(pedigree, I + kAhead);

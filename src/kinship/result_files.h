@@ -37,6 +37,6 @@ void WRITE_AV_REL(std::string_view name, const Settings& settings, const Pedigre
 
 // Writes "TVN_InbrCoef.txt" on channel 991: the ID and F of every individual
 // in new-number order 1..N; F(0) is not written.
-void WRITE_F(int32_t N, const Pedigree& pedigree, const Statistics& statistics);
+void WRITE_F(const Pedigree& pedigree, const Statistics& statistics);
 
 }  // namespace torvalen

@@ -137,7 +137,7 @@ class InbreedingResultFile : public ResultFiles {
 };
 
 TEST_F(InbreedingResultFile, OneRecordPerIndividualInNewNumberOrder) {
-  WRITE_F(3, pedigree_, statistics_);
+  WRITE_F(pedigree_, statistics_);
   EXPECT_EQ(read_file("TVN_InbrCoef.txt"), kLongId + "  0.0000\r\n" +  //
                                                 "A42" + blanks(22) + "  0.0625\r\n" +
                                                 "B7" + blanks(23) + "  0.0312\r\n");
@@ -145,7 +145,8 @@ TEST_F(InbreedingResultFile, OneRecordPerIndividualInNewNumberOrder) {
 
 TEST_F(InbreedingResultFile, NoIndividualsEmptiesAnExistingFile) {
   std::ofstream("TVN_InbrCoef.txt") << "old content\n";
-  WRITE_F(0, pedigree_, statistics_);
+  pedigree_.N = 0;
+  WRITE_F(pedigree_, statistics_);
   EXPECT_TRUE(fs::exists("TVN_InbrCoef.txt"));
   EXPECT_EQ(read_file("TVN_InbrCoef.txt"), "");
 }

@@ -34,8 +34,8 @@ void run_torvalen(std::string_view instruction_path, PhaseObserver* observer) {
   phase(observer, "instructions");
   Settings settings;
   // Step 1: the argument, cut to 100 characters and blank-padded.
-  settings.INSTRFILE.assign(instruction_path.substr(0, 100));
-  settings.INSTRFILE.resize(100, ' ');
+  settings.INSTRFILE.assign(instruction_path.substr(0, kFileNameLength));
+  settings.INSTRFILE.resize(kFileNameLength, ' ');
 
   // Step 2: the nine instruction lines. Before anything is created or
   // emptied: the log is named, and no file the run writes is named twice.
@@ -59,12 +59,11 @@ void run_torvalen(std::string_view instruction_path, PhaseObserver* observer) {
 
   // Step 4: the ID table.
   Pedigree pedigree;
-  pedigree.IDTABLE = TABLECHAR_T(25);
+  pedigree.IDTABLE = TABLECHAR_T(kIdLength);
 
   // Step 5: the pedigree.
   next_phase("pedigree input");
   read_pedigree(settings, pedigree, log);
-  const int32_t N = pedigree.N;
 
   // Step 6: parents before offspring.
   next_phase("renumbering");
@@ -75,11 +74,11 @@ void run_torvalen(std::string_view instruction_path, PhaseObserver* observer) {
   next_phase(settings.CALCINBR ? "inbreeding" : "inbreeding input");
   progress(" Retrieving inbreeding coefficients...");
   Statistics statistics;
-  statistics.F.assign(static_cast<size_t>(N) + 1, 0.0);
+  statistics.F.assign(static_cast<size_t>(pedigree.N) + 1, 0.0);
   if (settings.CALCINBR) {
-    MEUWISSENLUO_IN_MEM(N, pedigree.IPED, statistics.F);
+    MEUWISSENLUO_IN_MEM(pedigree.N, pedigree.IPED, statistics.F);
     next_phase("inbreeding file");
-    WRITE_F(N, pedigree, statistics);
+    WRITE_F(pedigree, statistics);
   } else {
     read_inbreeding_file(settings, pedigree, statistics, log);
   }
@@ -111,14 +110,14 @@ void run_torvalen(std::string_view instruction_path, PhaseObserver* observer) {
   next_phase("population mean kinship");
   progress(" Calculating population mean kinship and quantiles ...");
   Results results;
-  COMP_POP_AV_PED_REL(N, pedigree, statistics, lists, settings.NQUANT, log, results);
+  COMP_POP_AV_PED_REL(pedigree, statistics, lists, settings.NQUANT, log, results);
   next_phase("population file");
   WRITE_POP_AV_REL(files.population_results, settings, pedigree, statistics, lists, results);
 
   // Step 12: mean kinship of every reported individual.
   next_phase("individual mean kinship");
   progress(" Calculating individual mean kinships ...");
-  COMP_AV_PED_REL(N, pedigree, statistics, lists, results);
+  COMP_AV_PED_REL(pedigree, statistics, lists, results);
   next_phase("individual file");
   WRITE_AV_REL(files.individual_results, settings, pedigree, statistics, lists, results);
 

@@ -72,7 +72,7 @@ void READINSTRUCTIONS(Settings& s) {
   MAKELOWER(lower);
   if (trim_right(lower) == "!calculate") {
     s.CALCINBR = true;
-    s.INBRFILE.assign(100, ' ');
+    s.INBRFILE.assign(kFileNameLength, ' ');
     echo({" inbreeding coefficients will be calculated"});
   } else {
     read_free_form(line, {s.INBRFILE, s.IFIELDIDINBR, s.IFIELDINBR}, place);
