@@ -16,6 +16,7 @@
 #include "run/log_header.h"
 #include "run/pedigree_input.h"
 #include "run/renumbering.h"
+#include "run/rewindable_inputs.h"
 #include "run/state.h"
 
 namespace torvalen {
@@ -45,6 +46,7 @@ void run_torvalen(std::string_view instruction_path, PhaseObserver* observer) {
   OutputChannel log(unit::kLog, instruction_file_name(settings.LOGFILE, 9, unit::kLog));
   WRITEHEADERLOGFILE(settings, log);
   check_unknown_parent_setting(settings);
+  check_rewindable_inputs(settings);
 
   // Step 4: the ID table.
   Pedigree pedigree;
