@@ -21,6 +21,9 @@ using value_scan::is_quote;
 // when `take` said stop), kRecordBlank for a record of blanks only, or 59.
 // `unquoted` receives quoted values that hold doubled quotes; it is sized
 // once for the whole record, so that the views handed out stay valid.
+// A null value: empty, with a place in memory like any other value.
+constexpr std::string_view kNull("");
+
 template <class Take>
 int walk_values(std::string_view record, std::string& unquoted, Take&& take) {
   size_t pos = 0;
@@ -36,7 +39,7 @@ int walk_values(std::string_view record, std::string& unquoted, Take&& take) {
   for (;;) {
     while (pos < record.size() && is_blank(record[pos])) ++pos;
     if (pos == record.size()) {
-      if (open_field) take(field, 1, std::string_view());
+      if (open_field) take(field, 1, kNull);
       return any ? kReadOk : kRecordBlank;
     }
     any = true;
@@ -45,7 +48,7 @@ int walk_values(std::string_view record, std::string& unquoted, Take&& take) {
       ++pos;
       if (after_value) {
         after_value = false;
-      } else if (!take(field++, 1, std::string_view())) {
+      } else if (!take(field++, 1, kNull)) {
         return kReadOk;
       }
       open_field = true;
@@ -58,7 +61,7 @@ int walk_values(std::string_view record, std::string& unquoted, Take&& take) {
     if (repeat == 0) return fatal::kSyntaxError;
     if (pos != start && (pos == record.size() || ends_value(record[pos]))) {
       // r null values.
-      if (!take(field, repeat, std::string_view())) return kReadOk;
+      if (!take(field, repeat, kNull)) return kReadOk;
       field += repeat;
       after_value = true;
       open_field = false;
