@@ -57,8 +57,8 @@ void read_list(const std::string& file_name, int line, std::string_view count_la
   // Old numbers already stored, for a list that is a set.
   std::vector<bool> stored(distinct ? static_cast<size_t>(pedigree.N) + 1 : 0, false);
   // The second pass reads ahead and asks for the slots of the IDs to come
-  // early, so that their waits for memory overlap. (Asking for the stored
-  // texts as well gained nothing on records this short.)
+  // early, and halfway for their stored texts, so that their waits for
+  // memory overlap.
   const TABLECHAR_T& table = pedigree.IDTABLE;
   ReadAhead<TABLECHAR_T::PreparedKey> records(channel, {{0, kIdLength}}, kReadAheadDepth);
   records.start();
@@ -67,7 +67,7 @@ void read_list(const std::string& file_name, int line, std::string_view count_la
                r.extra = table.prepare(r.fields[0]);
                table.prefetch_slot(r.extra);
              },
-             [](auto&) {})) {
+             [&table](auto& r) { table.prefetch_stored(r.extra); })) {
     if (!record->complete) continue;
     // A file that grew since the counting pass would overrun the array.
     if (++records_read > counted) {
