@@ -39,7 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   expect_stop(stop, {0, fatal::kEndOfFile, fatal::kSyntaxError, fatal::kConversionError});
   if (!from_text.texts_keep_their_lengths()) finding("a text item changed its length");
 
-  write_file("record.txt", text);
+  // A channel drops a byte order mark at the start of its file; a text
+  // that starts with one keeps it when the file holds it twice.
+  const std::string kMark = "\xEF\xBB\xBF";
+  write_file("record.txt", text.rfind(kMark, 0) == 0 ? kMark + text : text);
   InputChannel channel(unit::kInput, "record.txt");
   ReadItems from_channel(kinds);
   const int status = read_free_form(channel, from_channel.items());

@@ -184,6 +184,15 @@ bool InputChannel::fill() {
 
 bool InputChannel::next_record(std::string_view& record) {
   if (fd_ < 0) return false;
+  if (at_start_) {
+    // Spreadsheet programs start a UTF-8 file with EF BB BF.
+    at_start_ = false;
+    while (end_ - begin_ < 3 && fill()) {
+    }
+    if (end_ - begin_ >= 3 && std::memcmp(buffer_.data() + begin_, "\xEF\xBB\xBF", 3) == 0) {
+      begin_ += 3;
+    }
+  }
   size_t searched = begin_;  // no line feed before this position
   for (;;) {
     const char* base = buffer_.data();
@@ -213,12 +222,20 @@ bool InputChannel::next_record(std::string_view& record) {
   }
 }
 
+bool InputChannel::peek_record(std::string_view& record) {
+  if (!next_record(record)) return false;
+  begin_ = static_cast<size_t>(record.data() - buffer_.data());
+  --records_read_;
+  return true;
+}
+
 void InputChannel::rewind() {
   if (fd_ < 0) return;
-  ::lseek(fd_, 0, SEEK_SET);
+  if (::lseek(fd_, 0, SEEK_SET) != 0) fatal_stop(fatal::kNotRewindable, {number_, path_});
   begin_ = 0;
   end_ = 0;
   eof_ = false;
+  at_start_ = true;
   records_read_ = 0;
 }
 

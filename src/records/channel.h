@@ -73,7 +73,9 @@ class OutputChannel {
 };
 
 // A file read record by record. A record ends at LF; a CR directly before
-// the LF, and a CR ending a last record without LF, are dropped.
+// the LF, and a CR ending a last record without LF, are dropped. A UTF-8
+// byte order mark at the very start of the file is no part of the first
+// record.
 class InputChannel {
  public:
   // Opens `path` (trailing blanks are not part of it) for reading; the file
@@ -86,7 +88,11 @@ class InputChannel {
   // The next record without its line end, valid until the next call;
   // false at the end of the file.
   bool next_record(std::string_view& record);
-  // The next read starts at the first record again.
+  // The next record as next_record gives it, left to be read again: a
+  // look at it without moving on, which also works on a pipe.
+  bool peek_record(std::string_view& record);
+  // The next read starts at the first record again. A file that cannot be
+  // set back (a pipe, say) stops the run with 7.
   void rewind();
   // Number of records read since the open or the last rewind.
   long records_read() const { return records_read_; }
@@ -104,6 +110,7 @@ class InputChannel {
   size_t begin_ = 0;  // first unread byte in buffer_
   size_t end_ = 0;    // one past the last valid byte in buffer_
   bool eof_ = false;
+  bool at_start_ = true;  // nothing read yet: a byte order mark may come
   long records_read_ = 0;
 };
 

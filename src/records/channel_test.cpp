@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,12 @@ TEST(InputChannel, RecordEnds) {
       {"empty records", "\n\r\n\n", {"", "", ""}},
       {"empty file", "", {}},
       {"blanks stay", "  a b  \n", {"  a b  "}},
+      // A UTF-8 byte order mark opening the file is no part of its first record.
+      {"byte order mark", "\xEF\xBB\xBF" "a\nb\n", {"a", "b"}},
+      {"byte order mark before an empty record", "\xEF\xBB\xBF\nb\n", {"", "b"}},
+      {"byte order mark alone", "\xEF\xBB\xBF", {}},
+      {"only a mark's first bytes", "\xEF\xBB", {"\xEF\xBB"}},
+      {"a mark later in the file stays", "a\n\xEF\xBB\xBF" "b\n", {"a", "\xEF\xBB\xBF" "b"}},
   };
   ScratchFolder dir;
   for (const auto& c : cases) {
@@ -117,6 +124,63 @@ TEST(InputChannel, RewindStartsAgainAtTheFirstRecord) {
   EXPECT_EQ(all_records(channel), (std::vector<std::string>{"one", "two", "three"}));
   channel.rewind();
   EXPECT_EQ(all_records(channel).size(), 3u);
+}
+
+TEST(InputChannel, ByteOrderMarkIsSkippedAfterEveryRewind) {
+  ScratchFolder dir;
+  const std::string path = dir.path("ped.txt");
+  write_file(path, "\xEF\xBB\xBFone\ntwo\n");
+  InputChannel channel(unit::kInput, path);
+  for (int pass = 0; pass < 2; ++pass) {
+    EXPECT_EQ(all_records(channel), (std::vector<std::string>{"one", "two"})) << pass;
+    channel.rewind();
+  }
+}
+
+// A look at the next record leaves it to be read, at the start of the file
+// (past a byte order mark), in the middle, and in a record that needs a
+// refill of the buffer.
+TEST(InputChannel, PeekLeavesTheRecordToBeRead) {
+  ScratchFolder dir;
+  const std::string path = dir.path("in.txt");
+  const std::string long_record(3'000'000, 'p');
+  write_file(path, "\xEF\xBB\xBF" "first\nsecond\n" + long_record + "\nlast");
+  InputChannel channel(unit::kInput, path);
+  std::string_view peeked;
+  std::string_view record;
+  for (const std::string& expected : {std::string("first"), std::string("second"), long_record,
+                                      std::string("last")}) {
+    const long before = channel.records_read();
+    ASSERT_TRUE(channel.peek_record(peeked));
+    EXPECT_TRUE(peeked == expected);
+    EXPECT_EQ(channel.records_read(), before);
+    ASSERT_TRUE(channel.peek_record(peeked));
+    ASSERT_TRUE(channel.next_record(record));
+    EXPECT_TRUE(record == expected);
+    EXPECT_EQ(channel.records_read(), before + 1);
+  }
+  EXPECT_FALSE(channel.peek_record(peeked));
+  EXPECT_FALSE(channel.next_record(record));
+}
+
+// A pipe can be read once, but a second pass over it would find nothing.
+TEST(ChannelDeathTest, RewindOfAPipeStopsWith7) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  ASSERT_EQ(write(ends[1], "a\nb\n", 4), 4);
+  close(ends[1]);
+  const std::string path = "/proc/self/fd/" + std::to_string(ends[0]);
+  EXPECT_EXIT(
+      {
+        InputChannel channel(unit::kInput, path);
+        std::string_view record;
+        if (!channel.peek_record(record) || record != "a") std::_Exit(1);
+        if (!channel.next_record(record) || record != "a") std::_Exit(1);
+        channel.rewind();
+      },
+      ::testing::ExitedWithCode(fatal::kNotRewindable),
+      "^torvalen: error 7: file read more than once cannot be rewound, channel 11, file /proc/");
+  close(ends[0]);
 }
 
 TEST(InputChannel, VeryLongRecordsAcrossBufferRefills) {

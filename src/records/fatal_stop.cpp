@@ -90,6 +90,8 @@ std::string_view fatal_text(int number) {
     case fatal::kBadInstruction: return "instruction value not usable";
     case fatal::kPedigreeLoop: return "individual is its own ancestor";
     case fatal::kReferenceTooSmall: return "too few individuals in the reference population";
+    case fatal::kNotRewindable: return "file read more than once cannot be rewound";
+    case fatal::kFileChanged: return "file changed while it was read";
     case fatal::kFileNamedTwice: return "same file named twice";
     case fatal::kPermissionDenied: return "permission to access file denied";
     case fatal::kEndOfFile: return "end-of-file during read";

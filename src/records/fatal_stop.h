@@ -23,6 +23,8 @@ inline constexpr int kFileNameUnset = 3;      // a file name left blank or never
 inline constexpr int kBadInstruction = 4;     // a setting outside what the run can use
 inline constexpr int kPedigreeLoop = 5;       // an individual among its own ancestors
 inline constexpr int kReferenceTooSmall = 6;  // fewer than two reference individuals
+inline constexpr int kNotRewindable = 7;      // a file read more than once is a pipe or the like
+inline constexpr int kFileChanged = 8;        // a file read more than once changed meanwhile
 inline constexpr int kFileNamedTwice = 10;    // a file the run writes is named again
 }  // namespace fatal
 

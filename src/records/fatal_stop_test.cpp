@@ -29,6 +29,8 @@ TEST(FatalText, TheConditionsOfARun) {
       {59, "syntax error in input value"},
       {64, "input conversion error"},
       {128, "too many collisions"},
+      {7, "file read more than once cannot be rewound"},
+      {8, "file changed while it was read"},
   };
   for (const auto& [number, text] : cases) EXPECT_EQ(fatal_text(number), text) << number;
 }

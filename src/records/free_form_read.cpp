@@ -9,57 +9,18 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
+
+#include "records/value_scan.h"
 
 namespace torvalen {
 namespace {
 
-// Longest unquoted value a read accepts.
-constexpr size_t kMaxUnquoted = 2048;
-
-// What a character is to a read, looked up in one step: the scans over
-// blanks and values run over every character of every input file.
-enum : unsigned char { kBlankChar = 1, kEndsValueChar = 2 };
-constexpr auto kCharClasses = [] {
-  std::array<unsigned char, 256> classes{};
-  for (const unsigned char c : {' ', '\t', '\r'}) classes[c] = kBlankChar | kEndsValueChar;
-  for (const unsigned char c : {',', '/'}) classes[c] = kEndsValueChar;
-  return classes;
-}();
-
-bool is_blank(char c) { return (kCharClasses[static_cast<unsigned char>(c)] & kBlankChar) != 0; }
-// Characters that end an unquoted value: blanks, comma and slash.
-bool ends_value(char c) {
-  return (kCharClasses[static_cast<unsigned char>(c)] & kEndsValueChar) != 0;
-}
-// Where the unquoted value that starts at `pos` ends: the first blank,
-// comma or slash, or the end of the record. Eight characters are looked at
-// in one step while eight are left; in each word a byte equal to one of the
-// five characters is found by the borrow it causes, and the lowest such
-// byte is always a true one.
-size_t value_end(std::string_view record, size_t pos) {
-  constexpr uint64_t kOnes = 0x0101010101010101ull;
-  constexpr uint64_t kHighs = 0x8080808080808080ull;
-  if constexpr (std::endian::native == std::endian::little) {
-    while (pos + 8 <= record.size()) {
-      uint64_t chunk;
-      std::memcpy(&chunk, record.data() + pos, 8);
-      uint64_t found = 0;
-      for (const uint64_t c : {uint64_t{' '}, uint64_t{'\t'}, uint64_t{'\r'}, uint64_t{','},
-                               uint64_t{'/'}}) {
-        const uint64_t x = chunk ^ (c * kOnes);
-        found |= (x - kOnes) & ~x & kHighs;
-      }
-      if (found != 0) return pos + static_cast<size_t>(std::countr_zero(found) / 8);
-      pos += 8;
-    }
-  }
-  while (pos < record.size() && !ends_value(record[pos])) ++pos;
-  return pos;
-}
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_quote(char c) { return c == '\'' || c == '"'; }
+using value_scan::ends_value;
+using value_scan::is_blank;
+using value_scan::is_digit;
+using value_scan::is_quote;
+using value_scan::kMaxUnquoted;
+using value_scan::value_end;
 
 // Copies `value` into a fixed-length text: cut on the right or blank-padded.
 void assign_text(std::string& target, std::string_view value) {
@@ -86,16 +47,9 @@ int parse_integer(std::string_view value, int32_t& target) {
   return kReadOk;
 }
 
-bool equals_ignoring_case(std::string_view a, std::string_view lower) {
-  if (a.size() != lower.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char c = a[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != lower[i]) return false;
-  }
-  return true;
-}
-
+// A real is an optionally signed number with an optional decimal point and
+// an optional exponent introduced by E or D; words such as NaN or Inf are
+// no numbers.
 int parse_real(std::string_view value, double& target) {
   if (value.size() > kMaxUnquoted) return fatal::kSyntaxError;
   bool negative = false;
@@ -103,16 +57,6 @@ int parse_real(std::string_view value, double& target) {
   if (!body.empty() && (body[0] == '+' || body[0] == '-')) {
     negative = body[0] == '-';
     body.remove_prefix(1);
-  }
-  // The words a real may also be written as, and that free-form lines write.
-  if (equals_ignoring_case(body, "inf") || equals_ignoring_case(body, "infinity")) {
-    target = negative ? -std::numeric_limits<double>::infinity()
-                      : std::numeric_limits<double>::infinity();
-    return kReadOk;
-  }
-  if (equals_ignoring_case(body, "nan")) {
-    target = std::numeric_limits<double>::quiet_NaN();
-    return kReadOk;
   }
 
   // Check the form and copy it with E as the only exponent letter.
@@ -227,16 +171,10 @@ int read_values(Records& source, std::span<const ReadItem> items) {
     if (c == '/') return kReadOk;
 
     // r*c or r*: a repeat count.
-    size_t repeat = 1;
-    size_t digits_end = pos;
-    while (digits_end < record.size() && is_digit(record[digits_end])) ++digits_end;
-    if (digits_end > pos && digits_end < record.size() && record[digits_end] == '*') {
-      repeat = 0;
-      for (size_t i = pos; i < digits_end; ++i) {
-        repeat = std::min<size_t>(repeat * 10 + static_cast<size_t>(record[i] - '0'), 1u << 30);
-      }
-      if (repeat == 0) return fatal::kSyntaxError;
-      pos = digits_end + 1;
+    const size_t start = pos;
+    const size_t repeat = value_scan::repeat_count(record, pos);
+    if (repeat == 0) return fatal::kSyntaxError;
+    if (pos != start) {
       if (pos == record.size() || ends_value(record[pos])) {
         item += std::min(repeat, items.size() - item);  // r null values
         after_value = true;
@@ -292,11 +230,15 @@ int read_free_form(InputChannel& channel, std::span<const ReadItem> items) {
   return read_values(source, items);
 }
 
-void read_free_form(std::string_view text, std::span<const ReadItem> items, FatalPlace place) {
+int read_free_form_status(std::string_view text, std::span<const ReadItem> items) {
   TextRecord source{text};
-  int status = read_values(source, items);
-  if (status == kReadOk) return;
-  fatal_stop(status == kReadEnd || status == kReadCutShort ? fatal::kEndOfFile : status, place);
+  const int status = read_values(source, items);
+  return status == kReadEnd || status == kReadCutShort ? fatal::kEndOfFile : status;
+}
+
+void read_free_form(std::string_view text, std::span<const ReadItem> items, FatalPlace place) {
+  const int status = read_free_form_status(text, items);
+  if (status != kReadOk) fatal_stop(status, place);
 }
 
 int read_whole_line(InputChannel& channel, std::string& target) {

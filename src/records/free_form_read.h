@@ -59,6 +59,14 @@ inline void read_free_form(std::string_view text, std::initializer_list<ReadItem
   read_free_form(text, std::span<const ReadItem>(items.begin(), items.size()), place);
 }
 
+// The same read with its outcome returned instead of stopping the run:
+// kReadOk, or the number the run would stop with (24, 59 or 64), so that
+// the caller can say where the value came from.
+int read_free_form_status(std::string_view text, std::span<const ReadItem> items);
+inline int read_free_form_status(std::string_view text, std::initializer_list<ReadItem> items) {
+  return read_free_form_status(text, std::span<const ReadItem>(items.begin(), items.size()));
+}
+
 // Whole-line read: the next record copied uncut into `target`, cut to its
 // size or blank-padded. Returns kReadOk or kReadEnd.
 int read_whole_line(InputChannel& channel, std::string& target);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cmath>
 #include <limits>
 #include <memory>
 #include <string>
@@ -139,7 +138,6 @@ struct NumberCase {
 };
 
 TEST_F(FreeFormReadTest, Numbers) {
-  const double inf = std::numeric_limits<double>::infinity();
   const NumberCase cases[] = {
       {"42 2.5", 0, 42, 2.5},
       {"-7 -1.5E2", 0, -7, -150.0},
@@ -153,8 +151,6 @@ TEST_F(FreeFormReadTest, Numbers) {
       {"2*5", 0, 5, 5.0},
       {"2147483647 0", 0, 2147483647, 0.0},
       {"-2147483648 0", 0, -2147483647 - 1, 0.0},
-      {"1 Infinity", 0, 1, inf},
-      {"1 -inf", 0, 1, -inf},
       {"1 1e-999", 0, 1, 0.0},
       {"2147483648 0", fatal::kConversionError, 0, 0},
       {"-2147483649 0", fatal::kConversionError, 0, 0},
@@ -173,6 +169,12 @@ TEST_F(FreeFormReadTest, Numbers) {
       {"7 .", fatal::kSyntaxError, 0, 0},
       {"7 1.0+3", fatal::kSyntaxError, 0, 0},
       {"7 \"2.5\"", fatal::kSyntaxError, 0, 0},
+      // Words for values that are no numbers are not read as reals.
+      {"1 Infinity", fatal::kSyntaxError, 0, 0},
+      {"1 -inf", fatal::kSyntaxError, 0, 0},
+      {"1 INF", fatal::kSyntaxError, 0, 0},
+      {"1 NaN", fatal::kSyntaxError, 0, 0},
+      {"1 -nan", fatal::kSyntaxError, 0, 0},
   };
   for (const auto& c : cases) {
     InputChannel& channel = open_with(std::string(c.record) + "\n");
@@ -188,13 +190,12 @@ TEST_F(FreeFormReadTest, Numbers) {
 }
 
 TEST_F(FreeFormReadTest, RealsAreCorrectlyRounded) {
-  InputChannel& channel = open_with("0.1 2.2250738585072011e-308 1.7976931348623157D308 NaN\n");
-  double a = 0, b = 0, c = 0, d = 0;
-  ASSERT_EQ(read_free_form(channel, {a, b, c, d}), kReadOk);
+  InputChannel& channel = open_with("0.1 2.2250738585072011e-308 1.7976931348623157D308\n");
+  double a = 0, b = 0, c = 0;
+  ASSERT_EQ(read_free_form(channel, {a, b, c}), kReadOk);
   EXPECT_EQ(a, 0.1);
   EXPECT_EQ(b, 2.2250738585072011e-308);
   EXPECT_EQ(c, std::numeric_limits<double>::max());
-  EXPECT_TRUE(std::isnan(d));
 }
 
 TEST_F(FreeFormReadTest, MixedItemsOverSeveralRecords) {
@@ -264,6 +265,22 @@ TEST(FreeFormReadFromText, UnquotedValueEndsAtTheFirstEndingCharacter) {
     std::string only(30, '-');
     read_free_form(value, {only}, {unit::kInstructions, "instr.txt"});
     EXPECT_EQ(only, value + std::string(30 - length, ' ')) << length;
+  }
+}
+
+// The read that returns its outcome gives the number the stop would.
+TEST(FreeFormReadFromText, StatusReadReturnsTheNumberOfTheStop) {
+  const std::pair<const char*, int> cases[] = {
+      {"0.25", kReadOk},          {"'0.25'", fatal::kSyntaxError},         {"", fatal::kEndOfFile},
+      {"   ", fatal::kEndOfFile}, {"'0.5", fatal::kEndOfFile}, {"x0.5", fatal::kSyntaxError},
+      {"NaN", fatal::kSyntaxError}, {"1e999", fatal::kConversionError},
+  };
+  for (const auto& [text, status] : cases) {
+    double real = -1;
+    EXPECT_EQ(read_free_form_status(text, {real}), status) << text;
+    if (status == kReadOk) {
+      EXPECT_EQ(real, 0.25) << text;
+    }
   }
 }
 

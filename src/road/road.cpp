@@ -16,6 +16,7 @@
 #include "run/log_header.h"
 #include "run/pedigree_input.h"
 #include "run/renumbering.h"
+#include "run/rewindable_inputs.h"
 #include "state/state.h"
 
 namespace torvalen {
@@ -49,6 +50,7 @@ void run_torvalen(std::string_view instruction_path, PhaseObserver* observer) {
   log.mark_as_log();
   WRITEHEADERLOGFILE(settings, log);
   check_instructions(settings);
+  check_rewindable_inputs(settings);
 
   // Every phase ends with the log's records in the file, so that a run
   // ended from outside leaves a log as far as it got.

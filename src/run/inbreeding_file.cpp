@@ -7,6 +7,7 @@
 #include "records/fatal_stop.h"
 #include "records/free_form_line.h"
 #include "records/free_form_read.h"
+#include "records/record_values.h"
 #include "run/file_name.h"
 #include "run/read_ahead.h"
 #include "run/read_error_warning.h"
@@ -15,42 +16,95 @@ namespace torvalen {
 
 namespace {
 
-constexpr size_t kFieldLength = 25;
+// Field numbers above the values of the file's first record name no field
+// of it, as line 2 for the pedigree. The first record is looked at where it
+// lies in the channel's buffer, so that the file may be a pipe; nothing is
+// sized by a field number before this check. A file without any record has
+// nothing to check.
+void check_fields_of_first_record(const Settings& settings, InputChannel& channel) {
+  std::string_view first;
+  if (!channel.peek_record(first)) return;
+  const int32_t fields = count_record_values(first);
+  if (std::max(settings.IFIELDIDINBR, settings.IFIELDINBR) <= fields) return;
+  std::string text;
+  if (fields == 0) {
+    text = "the first record of the inbreeding-coefficient file holds no value, so it has no "
+           "fields for instruction line 5 to name";
+  } else {
+    text = "instruction line 5: the field numbers " + std::to_string(settings.IFIELDIDINBR) +
+           " and " + std::to_string(settings.IFIELDINBR) + " must lie between 1 and " +
+           std::to_string(fields) +
+           ", the number of fields in the first record of the inbreeding-coefficient file";
+  }
+  fatal_stop(fatal::kBadInstruction, text, FatalPlace{channel.number(), channel.path()});
+}
+
+// Stops the run on a coefficient that is no number (59), holds no value
+// (24) or lies outside 0 to 1 (64), naming the value, the ID and the line.
+[[noreturn]] void stop_on_coefficient(int number, std::string_view value, std::string_view id,
+                                      long line, const InputChannel& channel) {
+  std::string text(fatal_text(number));
+  text += ": the coefficient ";
+  if (number == fatal::kEndOfFile) {
+    text += "of ";
+    text += id;
+    text += " holds no value";
+  } else {
+    text += "\"";
+    text += value;
+    text += "\" of ";
+    text += id;
+    text += number == fatal::kConversionError ? " lies outside 0 to 1" : " is not a number";
+  }
+  text += ", at line " + std::to_string(line);
+  fatal_stop(number, text, FatalPlace{channel.number(), channel.path()});
+}
 
 }  // namespace
 
 void read_inbreeding_file(const Settings& settings, const Pedigree& pedigree,
                           Statistics& statistics, OutputChannel& log) {
   InputChannel channel(unit::kInput, instruction_file_name(settings.INBRFILE, 5, unit::kInput));
+  check_fields_of_first_record(settings, channel);
 
-  // A new, blank record buffer sized for the larger field number, read some
+  // The ID cut to 25 characters and the coefficient whole, read some
   // records ahead so that the slots of the IDs to come are asked for early.
-  const auto fields = static_cast<size_t>(std::max(settings.IFIELDIDINBR, settings.IFIELDINBR));
-  const size_t id_field = static_cast<size_t>(settings.IFIELDIDINBR) - 1;
-  const size_t coefficient_field = static_cast<size_t>(settings.IFIELDINBR) - 1;
+  // The file is read once, from where it stands: it may be a pipe.
   const TABLECHAR_T& table = pedigree.IDTABLE;
-  ReadAhead<TABLECHAR_T::PreparedKey> records(channel, fields, kFieldLength, kReadAheadDepth);
+  ReadAhead<TABLECHAR_T::PreparedKey> records(
+      channel,
+      {{static_cast<size_t>(settings.IFIELDIDINBR) - 1, kIdLength},
+       {static_cast<size_t>(settings.IFIELDINBR) - 1, 0}},
+      kReadAheadDepth);
 
   std::vector<double>& F = statistics.F;
   if (F.size() < static_cast<size_t>(pedigree.N) + 1) F.resize(static_cast<size_t>(pedigree.N) + 1);
   std::fill(F.begin(), F.end(), 0.0);
-  const FatalPlace place{channel.number(), channel.path()};
 
-  records.start();
+  records.start_here();
   while (const auto* record = records.next(
              [&](auto& r) {
-               r.extra = table.prepare(r.fields[id_field]);
+               r.extra = table.prepare(r.fields[0]);
                table.prefetch_slot(r.extra);
              },
              [](auto&) {})) {
-    const int32_t old_number = table.GETINDEX(record->extra);
-    if (old_number < 0) {
-      write_free_form(log, {" Individual in inbreeding file does not exist in pedigree. Check ",
-                            trim_right(record->fields[id_field])});
+    if (!record->complete) {
+      log_too_few_values(channel, record->line, log);
       continue;
     }
-    const int32_t new_number = pedigree.OLD2NEW[static_cast<size_t>(old_number)];
-    read_free_form(record->fields[coefficient_field], {F[static_cast<size_t>(new_number)]}, place);
+    const std::string_view id = trim_right(record->fields[0]);
+    const int32_t old_number = table.GETINDEX(record->extra);
+    if (old_number < 0) {
+      write_free_form(log, {" Individual in inbreeding file does not exist in pedigree. Check ", id});
+      continue;
+    }
+    const std::string& value = record->fields[1];
+    double& coefficient = F[static_cast<size_t>(pedigree.OLD2NEW[static_cast<size_t>(old_number)])];
+    const int status = read_free_form_status(value, {coefficient});
+    if (status != kReadOk) stop_on_coefficient(status, value, id, record->line, channel);
+    if (!(coefficient >= 0.0 && coefficient <= 1.0)) {
+      stop_on_coefficient(fatal::kConversionError, value, id, record->line, channel);
+    }
   }
   if (records.status() != kReadEnd) warn_read_error(channel, log);
   channel.close();

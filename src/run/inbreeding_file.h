@@ -8,11 +8,14 @@
 namespace torvalen {
 
 // The field numbers of instruction line 5 are at least 1 (the instruction
-// checks see to it). Opens INBRFILE on the input channel and fills F (entries
-// 0..N, already created) by new number: 0.0 for every individual the file
-// does not name, the last value read for one it names more than once. IDs
-// not in the pedigree are logged and skipped; a coefficient field that is
-// not a number stops the run.
+// checks see to it). Opens INBRFILE on the input channel, stops with 4 when a
+// field number lies beyond the values of its first record, and fills F
+// (entries 0..N, already created) by new number in one pass: 0.0 for every
+// individual the file does not name, the last value read for one it names
+// more than once. One record is one entry; a record with too few values is
+// logged and skipped, and so is an ID not in the pedigree. A coefficient,
+// read whole, that is missing (24), not a number (59) or outside 0 to 1
+// (64) stops the run.
 void read_inbreeding_file(const Settings& settings, const Pedigree& pedigree,
                           Statistics& statistics, OutputChannel& log);
 

@@ -1,10 +1,12 @@
 #include "run/inbreeding_file.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
 
+#include "records/free_form_line.h"
 #include "testing/files.h"
 #include "testing/fixed_width.h"
 #include "testing/scratch_folder.h"
@@ -65,16 +67,70 @@ TEST(InbreedingFile, StoresByNewNumberAndWarnsAboutUnknownIds) {
   EXPECT_EQ(pedigree.IDTABLE.GETFILLED(), 3) << "lookups never add IDs";
 }
 
-TEST(InbreedingFile, ShortRecordTakesItsCoefficientFromTheNextRecord) {
+TEST(InbreedingFile, ShortRecordIsSkippedAndLogged) {
   ScratchFolder folder;
-  const std::string file = folder.write("inbr.txt", "A\n0.5 B 0.25\nC 0.125\n");
+  const std::string file = folder.write("inbr.txt", "A 0.1\nA\n\nB 0.25 extra\nC, 0.125\n");
   Statistics statistics;
   statistics.F.assign(4, 0.0);
   const std::string log =
       read_into(three_individuals(), inbreeding_settings(file, 1, 2), statistics, folder);
-  // A gets 0.5 and the rest of its second record is skipped; B is never read.
-  EXPECT_EQ(statistics.F, (std::vector<double>{0.0, 0.0, 0.125, 0.5}));
+  // The short record takes nothing from the next one: A keeps 0.1, B and C
+  // get theirs.
+  EXPECT_EQ(statistics.F, (std::vector<double>{0.0, 0.25, 0.125, 0.1}));
+  const LineItem items[] = {std::string_view(" Too few values; record skipped. Check "),
+                            std::string_view(file), std::string_view(" at line "), int32_t{2}};
+  EXPECT_EQ(log, free_form_text(items));
+}
+
+// The coefficient is read whole, however long, and must be a number in 0..1.
+TEST(InbreedingFile, CoefficientsAreReadWhole) {
+  const std::pair<const char*, double> cases[] = {
+      {"2.50000000000000000000000000e-2", 0.025},
+      {"0.000000000000000000000000000000000000000000000000000000001", 1e-57},
+      {"1", 1.0},
+      {"0", 0.0},
+      {"1.0D0", 1.0},
+      {"'0.5'", 0.5},
+  };
+  for (const auto& [text, value] : cases) {
+    ScratchFolder folder;
+    const std::string file = folder.write("inbr.txt", std::string("B ") + text + "\n");
+    Statistics statistics;
+    statistics.F.assign(4, 0.0);
+    read_into(three_individuals(), inbreeding_settings(file, 1, 2), statistics, folder);
+    EXPECT_EQ(statistics.F[1], value) << text;
+  }
+}
+
+// A pipe is read in one pass: its first record is looked at for the field
+// count without a rewind.
+TEST(InbreedingFile, ReadsAPipe) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  const std::string content = "A 0.25\nC 0.5\n";
+  ASSERT_EQ(write(ends[1], content.data(), content.size()), static_cast<ssize_t>(content.size()));
+  close(ends[1]);
+  ScratchFolder folder;
+  Statistics statistics;
+  statistics.F.assign(4, 0.0);
+  const std::string log = read_into(
+      three_individuals(),
+      inbreeding_settings("/proc/self/fd/" + std::to_string(ends[0]), 1, 2), statistics, folder);
+  close(ends[0]);
+  EXPECT_EQ(statistics.F, (std::vector<double>{0.0, 0.0, 0.5, 0.25}));
   EXPECT_EQ(log, "");
+}
+
+TEST(InbreedingFile, FileWithoutRecordsLeavesEveryCoefficientZero) {
+  ScratchFolder folder;
+  const std::string file = folder.write("inbr.txt", "");
+  Statistics statistics;
+  statistics.F.assign(4, 0.5);
+  // Nothing to check the field numbers against, and nothing is sized by them.
+  EXPECT_EQ(read_into(three_individuals(), inbreeding_settings(file, 1, 100000000), statistics,
+                      folder),
+            "");
+  EXPECT_EQ(statistics.F, (std::vector<double>(4, 0.0)));
 }
 
 TEST(InbreedingFile, LongIdGoesOnTheNextLogRecord) {
@@ -86,13 +142,60 @@ TEST(InbreedingFile, LongIdGoesOnTheNextLogRecord) {
             std::string(kNotInPedigree) + "\r\n ABCDEFGHIJKLMNO\r\n");
 }
 
-TEST(InbreedingFileDeathTest, CoefficientThatIsNotANumberStopsTheRun) {
-  ScratchFolder folder;
-  const std::string file = folder.write("inbr.txt", "A 0.25\nB high\n");
-  Statistics statistics;
-  statistics.F.assign(4, 0.0);
-  EXPECT_EXIT(read_into(three_individuals(), inbreeding_settings(file, 1, 2), statistics, folder),
-              ::testing::ExitedWithCode(59), "channel 11, file .*inbr.txt");
+TEST(InbreedingFileDeathTest, FieldNumbersBeyondTheFirstRecordStopWith4) {
+  struct Case {
+    const char* file;
+    int32_t id_field, f_field;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"A 0.1 x\nB 0.2\n", 1, 4, "instruction line 5: the field numbers 1 and 4 must lie between 1 "
+                                  "and 3, the number of fields in the first record of the "
+                                  "inbreeding-coefficient file"},
+      {"A,\n", 3, 1, "between 1 and 2"},  // an empty last cell counts
+      {"A 0.1\n", 1, 100000000, "between 1 and 2"},
+      {"\nA 0.1\n", 1, 2, "the first record of the inbreeding-coefficient file holds no value"},
+  };
+  for (const Case& c : cases) {
+    ScratchFolder folder;
+    const std::string file = folder.write("inbr.txt", c.file);
+    Statistics statistics;
+    statistics.F.assign(4, 0.0);
+    EXPECT_EXIT(read_into(three_individuals(), inbreeding_settings(file, c.id_field, c.f_field),
+                          statistics, folder),
+                ::testing::ExitedWithCode(4), std::string("error 4: .*") + c.message + ".*channel 11, file .*inbr.txt")
+        << c.file;
+  }
+}
+
+// A coefficient that is missing, no number or outside 0..1 stops the run,
+// naming the value, the ID and the line.
+TEST(InbreedingFileDeathTest, CoefficientOutsideItsGrammarOrRangeStopsTheRun) {
+  struct Case {
+    const char* record;
+    int status;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"B high", 59, "the coefficient \"high\" of B is not a number, at line 2"},
+      {"B NaN", 59, "\"NaN\" of B is not a number, at line 2"},
+      {"B -Infinity", 59, "\"-Infinity\" of B is not a number, at line 2"},
+      {"B 1.5", 64, "input conversion error: the coefficient \"1.5\" of B lies outside 0 to 1, at line 2"},
+      {"B -0.2", 64, "\"-0.2\" of B lies outside 0 to 1, at line 2"},
+      {"B 1e999", 64, "\"1e999\" of B lies outside 0 to 1, at line 2"},
+      {"B,", 24, "end-of-file during read: the coefficient of B holds no value, at line 2"},
+  };
+  for (const Case& c : cases) {
+    ScratchFolder folder;
+    const std::string file = folder.write("inbr.txt", std::string("A 0.25\n") + c.record + "\n");
+    Statistics statistics;
+    statistics.F.assign(4, 0.0);
+    EXPECT_EXIT(read_into(three_individuals(), inbreeding_settings(file, 1, 2), statistics, folder),
+                ::testing::ExitedWithCode(c.status),
+                std::string("error ") + std::to_string(c.status) + ": .*" + c.message +
+                    ", channel 11, file .*inbr.txt")
+        << c.record;
+  }
 }
 
 }  // namespace

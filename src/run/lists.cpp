@@ -4,8 +4,10 @@
 #include <string_view>
 #include <vector>
 
+#include "records/fatal_stop.h"
 #include "records/free_form_line.h"
 #include "records/free_form_read.h"
+#include "records/record_values.h"
 #include "run/file_name.h"
 #include "run/read_ahead.h"
 #include "run/read_error_warning.h"
@@ -14,43 +16,79 @@ namespace torvalen {
 
 namespace {
 
-// Reads one list file into `numbers` (entry 0 unused) and `count`.
-// `IDCODE` keeps its value from one read to the next, so a record whose
-// first value is null repeats the ID before it; it starts each pass blank.
+// Reads one list file into `numbers` (entry 0 unused) and `count`: the
+// first value of each record is an ID; a null one is a blank ID. With
+// `distinct`, an individual listed again is stored once and each repeat is
+// warned about on the console.
 void read_list(const std::string& file_name, int line, std::string_view count_label,
-               const Pedigree& pedigree, std::vector<int32_t>& numbers, int32_t& count,
-               OutputChannel& log) {
+               bool distinct, const Pedigree& pedigree, std::vector<int32_t>& numbers,
+               int32_t& count, OutputChannel& log) {
   InputChannel channel(unit::kInput, instruction_file_name(file_name, line, unit::kInput));
-  std::string IDCODE(25, ' ');
-  const ReadItem item[] = {IDCODE};
 
+  // Counting pass; records skipped are logged here, and a read error, which
+  // ends both passes at the same record, too.
   count = 0;
-  int status;
-  while ((status = read_free_form(channel, item)) == kReadOk) ++count;
-  // Both passes stop at the same record; a read error is reported once.
-  if (status != kReadEnd) warn_read_error(channel, log);
+  {
+    RecordSplitter splitter({0});
+    std::string_view text;
+    int status = kReadEnd;
+    while (channel.next_record(text)) {
+      const int split = splitter.split(text);
+      if (split == kRecordBlank) continue;
+      if (split == kRecordShort) {
+        log_too_few_values(channel, channel.records_read(), log);
+      } else if (split != kReadOk) {
+        status = split;
+        break;
+      } else {
+        ++count;
+      }
+    }
+    if (status != kReadEnd) warn_read_error(channel, log);
+  }
   write_free_form(log, {count_label, count});
 
   numbers.assign(static_cast<size_t>(count) + 1, 0);
+  const int32_t counted = count;
+  int32_t records_read = 0;
   count = 0;
+  // Old numbers already stored, for a list that is a set.
+  std::vector<bool> stored(distinct ? static_cast<size_t>(pedigree.N) + 1 : 0, false);
   // The second pass reads ahead and asks for the slots of the IDs to come
-  // early, so that their waits for memory overlap. (Asking for the stored
-  // texts as well gained nothing on records this short.)
+  // early, and halfway for their stored texts, so that their waits for
+  // memory overlap.
   const TABLECHAR_T& table = pedigree.IDTABLE;
-  ReadAhead<TABLECHAR_T::PreparedKey> records(channel, 1, IDCODE.size(), kReadAheadDepth);
-  records.start();  // rewinds; the ID starts blank again
+  ReadAhead<TABLECHAR_T::PreparedKey> records(channel, {{0, kIdLength}}, kReadAheadDepth);
+  records.start();
   while (const auto* record = records.next(
              [&table](auto& r) {
                r.extra = table.prepare(r.fields[0]);
                table.prefetch_slot(r.extra);
              },
-             [](auto&) {})) {
+             [&table](auto& r) { table.prefetch_stored(r.extra); })) {
+    if (!record->complete) continue;
+    // A file that grew since the counting pass would overrun the array.
+    if (++records_read > counted) {
+      fatal_stop(fatal::kFileChanged,
+                 "the list file changed while it was read: the second pass met more records "
+                 "than the first",
+                 FatalPlace{channel.number(), channel.path()});
+    }
     const int32_t old_number = table.GETINDEX(record->extra);
     if (old_number < 0) {
       write_free_form(OutputChannel::console(),
                       {" Individual in file with individuals in MK does not exist in pedigree. Check ",
                        trim_right(record->fields[0])});
       continue;
+    }
+    if (distinct) {
+      if (stored[static_cast<size_t>(old_number)]) {
+        write_free_form(OutputChannel::console(),
+                        {" Repeated ID in file with individuals in MK. Check ",
+                         trim_right(record->fields[0])});
+        continue;
+      }
+      stored[static_cast<size_t>(old_number)] = true;
     }
     ++count;
     numbers[static_cast<size_t>(count)] = pedigree.OLD2NEW[static_cast<size_t>(old_number)];
@@ -64,11 +102,11 @@ void read_lists(const Settings& settings, const Pedigree& pedigree, Lists& lists
                 OutputChannel& log) {
   OutputChannel& console = OutputChannel::console();
   write_free_form(console, {" Reading individuals in mean kinship calculation..."});
-  read_list(settings.INCLFILE, 3, " Number of individuals in calculation of mean kinship: ", pedigree,
-            lists.INCL_AV, lists.NINCL, log);
+  read_list(settings.INCLFILE, 3, " Number of individuals in calculation of mean kinship: ", true,
+            pedigree, lists.INCL_AV, lists.NINCL, log);
   write_free_form(console, {" Reading individuals for which mean kinship is calculated..."});
   read_list(settings.COMPFILE, 4, " Number of individuals for which mean kinship is calculated: ",
-            pedigree, lists.COMP_AV, lists.NC, log);
+            false, pedigree, lists.COMP_AV, lists.NC, log);
 }
 
 }  // namespace torvalen

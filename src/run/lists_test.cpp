@@ -59,20 +59,27 @@ ListsRun read(const std::string& incl, const std::string& comp) {
   return run;
 }
 
-TEST(Lists, UnknownIdsAreWarnedAndSkippedRepeatedOnesKept) {
-  const ListsRun run = read("A\nX\n\nC extra values\nA\nY\n", "B\n");
-  EXPECT_EQ(run.lists.NINCL, 3);
+std::string repeated(std::string_view id) {
+  return "  Repeated ID in file with individuals in MK. Check " + std::string(id) + "\r\n";
+}
+
+TEST(Lists, UnknownIdsAreWarnedAndSkippedReferenceRepeatsStoredOnce) {
+  const ListsRun run = read("A\nX\n\nC extra values\nA\nY\nC\n", "B\nC\nB\n");
+  // The reference population is a set: A and C once each, in file order.
+  EXPECT_EQ(run.lists.NINCL, 2);
   EXPECT_EQ(std::vector<int32_t>(run.lists.INCL_AV.begin() + 1,
                                  run.lists.INCL_AV.begin() + 1 + run.lists.NINCL),
-            (std::vector<int32_t>{3, 2, 3}));
-  EXPECT_EQ(run.lists.INCL_AV.size(), 6u) << "one entry per record counted, from entry 1";
-  EXPECT_EQ(run.lists.NC, 1);
-  EXPECT_EQ(run.lists.COMP_AV[1], 1);
-  // The counts include the IDs not in the pedigree; the warnings go to the
-  // console only.
-  EXPECT_EQ(run.log, count_line(kInclCount, 5) + count_line(kCompCount, 1));
-  EXPECT_EQ(run.console, std::string(kInclProgress) + not_in_pedigree("X") +
-                             not_in_pedigree("Y") + std::string(kCompProgress));
+            (std::vector<int32_t>{3, 2}));
+  EXPECT_EQ(run.lists.INCL_AV.size(), 7u) << "one entry per record counted, from entry 1";
+  // The report list keeps a repeated ID.
+  EXPECT_EQ(run.lists.NC, 3);
+  EXPECT_EQ(std::vector<int32_t>(run.lists.COMP_AV.begin() + 1, run.lists.COMP_AV.end()),
+            (std::vector<int32_t>{1, 2, 1}));
+  // The counts are those of the records, IDs not in the pedigree and
+  // repeats included; the warnings go to the console only.
+  EXPECT_EQ(run.log, count_line(kInclCount, 6) + count_line(kCompCount, 3));
+  EXPECT_EQ(run.console, std::string(kInclProgress) + not_in_pedigree("X") + repeated("A") +
+                             not_in_pedigree("Y") + repeated("C") + std::string(kCompProgress));
 }
 
 TEST(Lists, EmptyFileGivesNoEntries) {
@@ -82,15 +89,30 @@ TEST(Lists, EmptyFileGivesNoEntries) {
   EXPECT_EQ(run.log, count_line(kInclCount, 0) + count_line(kCompCount, 1));
 }
 
-TEST(Lists, NullFirstValueRepeatsTheIdBeforeIt) {
-  // The first record's null value finds a blank ID; a later one repeats B.
-  const ListsRun run = read("A\n", ",\nB\n,C\n");
-  EXPECT_EQ(run.lists.NC, 2);
-  EXPECT_EQ(run.lists.COMP_AV[1], 1);
-  EXPECT_EQ(run.lists.COMP_AV[2], 1);
-  EXPECT_EQ(run.log, count_line(kInclCount, 1) + count_line(kCompCount, 3));
-  EXPECT_EQ(run.console, std::string(kInclProgress) + std::string(kCompProgress) +
-                             not_in_pedigree(""));
+TEST(Lists, NullFirstValueIsABlankIdAndARecordWithoutValueIsSkipped) {
+  ScratchFolder folder;
+  const std::string comp = folder.write("comp.txt", ",\nB\n/ C\n,C\n");
+  Settings settings;
+  settings.INCLFILE = padded(folder.write("incl.txt", "A\n"), 100);
+  settings.COMPFILE = padded(comp, 100);
+  const Pedigree pedigree = pedigree_of({"A", "B", "C"}, {0, 3, 1, 2});
+  Lists lists;
+  std::string console;
+  {
+    OutputChannel log(unit::kLog, folder.path("log.txt"));
+    ::testing::internal::CaptureStdout();
+    read_lists(settings, pedigree, lists, log);
+    console = ::testing::internal::GetCapturedStdout();
+  }
+  // Neither null value takes B from the record before: both are blank IDs.
+  EXPECT_EQ(lists.NC, 1);
+  EXPECT_EQ(lists.COMP_AV[1], 1);
+  const LineItem items[] = {std::string_view(" Too few values; record skipped. Check "),
+                            std::string_view(comp), std::string_view(" at line "), int32_t{3}};
+  EXPECT_EQ(read_file(folder.path("log.txt")),
+            count_line(kInclCount, 1) + free_form_text(items) + count_line(kCompCount, 3));
+  EXPECT_EQ(console, std::string(kInclProgress) + std::string(kCompProgress) + not_in_pedigree("") +
+                         not_in_pedigree(""));
 }
 
 TEST(Lists, ReadErrorIsReportedOnceAndEndsBothPasses) {

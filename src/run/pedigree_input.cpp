@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "records/fatal_stop.h"
 #include "records/free_form_line.h"
 #include "records/free_form_read.h"
+#include "records/record_values.h"
 #include "run/file_name.h"
 #include "tables/modhashfun.h"
 #include "run/read_ahead.h"
@@ -17,27 +19,27 @@ namespace torvalen {
 
 namespace {
 
-// Characters of the first record whose fields are counted.
-constexpr size_t kFieldCountLength = 1000;
 
-bool is_field_separator(char c) { return c == ' ' || c == '\t' || c == ','; }
+// An ID is blank when its 25 characters are.
+bool is_blank_id(std::string_view id) {
+  return id.substr(0, kIdLength).find_first_not_of(' ') == std::string_view::npos;
+}
 
 // The three field numbers must name fields of the records; anything else
-// would read past the record buffer. When they do not, the first record is
-// looked at again to say why: a file without records, or with a blank first
-// record, has no fields to name, and only the first 1000 characters of the
-// first record are counted.
+// would read past the record. When they do not, the first record is looked
+// at again to say why: a file without records, or with a blank first
+// record, has no fields to name.
 void check_field_numbers(const Settings& settings, int32_t NFIELDS, InputChannel& channel) {
   auto inside = [NFIELDS](int32_t field) { return field >= 1 && field <= NFIELDS; };
   if (inside(settings.IFIELDANIM) && inside(settings.IFIELDSIRE) && inside(settings.IFIELDDAM)) {
     return;
   }
   std::string_view first;
-  const bool has_record = channel.next_record(first);
+  const bool has_record = channel.peek_record(first);
   std::string text;
   if (!has_record) {
     text = "the pedigree file holds no record, so it has no fields for instruction line 2 to name";
-  } else if (first.find_first_not_of(" \t,") == std::string_view::npos) {
+  } else if (NFIELDS == 0) {
     text = "the first record of the pedigree file holds no value, so it has no fields for "
            "instruction line 2 to name";
   } else {
@@ -45,45 +47,24 @@ void check_field_numbers(const Settings& settings, int32_t NFIELDS, InputChannel
            std::to_string(settings.IFIELDSIRE) + " and " + std::to_string(settings.IFIELDDAM) +
            " must lie between 1 and " + std::to_string(NFIELDS) +
            ", the number of fields in the first record of the pedigree file";
-    if (first.size() > kFieldCountLength) text += " (of which only the first 1000 characters count)";
   }
   fatal_stop(fatal::kBadInstruction, text, FatalPlace{channel.number(), channel.path()});
 }
 
-// One pass over the records from the start: `on_record(record_number)` for
-// every read that succeeds; the first failing read ends the pass. Returns
-// the status that ended it. The record buffer starts every pass blank, so a
-// null value in the first record gives a blank field in each pass alike,
-// not a value left over from the end of the pass before.
-template <class OnRecord>
-int read_pass(InputChannel& channel, std::vector<std::string>& record,
-              std::span<const ReadItem> items, OnRecord&& on_record) {
-  channel.rewind();
-  for (std::string& field : record) std::fill(field.begin(), field.end(), ' ');
-  int32_t record_number = 0;
-  int status;
-  while ((status = read_free_form(channel, items)) == kReadOk) {
-    ++record_number;
-    on_record(record_number);
-  }
-  return status;
+// A pass after the first met other records than the first pass counted.
+[[noreturn]] void stop_changed(const InputChannel& channel) {
+  fatal_stop(fatal::kFileChanged,
+             "the pedigree file changed while it was read: a later pass met other records "
+             "than the first",
+             FatalPlace{channel.number(), channel.path()});
 }
 
 }  // namespace
 
 int32_t GETNUMBERFIELDSINRECORD(InputChannel& channel) {
-  std::string GENLINE(kFieldCountLength, ' ');
-  (void)read_whole_line(channel, GENLINE);  // an empty file leaves it blank
-  channel.rewind();
-  int32_t NFIELDS = 1;
-  const size_t walked = trim_right(GENLINE).size();
-  bool after_separator = true;
-  for (size_t i = 0; i < walked; ++i) {
-    const bool separator = is_field_separator(GENLINE[i]);
-    if (separator && !after_separator) ++NFIELDS;
-    after_separator = separator;
-  }
-  return NFIELDS;
+  std::string_view first;
+  if (!channel.peek_record(first)) return 0;
+  return count_record_values(first);
 }
 
 bool REALPARENT(const Settings& settings, std::string_view ANIMAL) {
@@ -92,6 +73,8 @@ bool REALPARENT(const Settings& settings, std::string_view ANIMAL) {
   const auto trimmed = [](std::string_view text) {
     return text.substr(0, length_without_trailing_blanks(text));
   };
+  // An empty cell is an unknown parent, whatever the coding.
+  if (ANIMAL.find_first_not_of(' ') == std::string_view::npos) return false;
   if (settings.UNKNOWNMODE == 1) return trimmed(ANIMAL) != trimmed(settings.UNKNOWNCODE);
   const int32_t position = settings.MARKERPOS;
   if (position < 1 || position > kIdLength) return true;  // names no character
@@ -125,17 +108,33 @@ void read_pedigree(const Settings& settings, Pedigree& pedigree, OutputChannel& 
   const int32_t NFIELDS = GETNUMBERFIELDSINRECORD(channel);
   check_field_numbers(settings, NFIELDS, channel);
   const auto field = [](int32_t number) { return static_cast<size_t>(number) - 1; };
-  const size_t animal = field(settings.IFIELDANIM);
-  const size_t parent_field[2] = {field(settings.IFIELDSIRE), field(settings.IFIELDDAM)};
+  // The kept fields: individual, sire, dam.
+  const std::vector<KeptField> kept = {{field(settings.IFIELDANIM), kIdLength},
+                                       {field(settings.IFIELDSIRE), kIdLength},
+                                       {field(settings.IFIELDDAM), kIdLength}};
 
-  // Counting pass. A read error ends all three passes at the same record;
-  // it is reported once, here.
+  // Counting pass. Records skipped for too few values or a blank ID are
+  // logged here, once; a read error ends all three passes at the same
+  // record and is reported once, here too.
   int32_t count = 0;
   {
-    std::vector<std::string> PEDIGREERECORD(static_cast<size_t>(NFIELDS),
-                                            std::string(kIdLength, ' '));
-    const std::vector<ReadItem> items(PEDIGREERECORD.begin(), PEDIGREERECORD.end());
-    const int status = read_pass(channel, PEDIGREERECORD, items, [&count](int32_t) { ++count; });
+    RecordSplitter splitter({kept[0].number, kept[1].number, kept[2].number});
+    std::string_view text;
+    int status = kReadEnd;
+    while (channel.next_record(text)) {
+      const int split = splitter.split(text);
+      if (split == kRecordBlank) continue;
+      if (split == kRecordShort) {
+        log_too_few_values(channel, channel.records_read(), log);
+      } else if (split != kReadOk) {
+        status = split;
+        break;
+      } else if (is_blank_id(splitter.value(0))) {
+        log_no_id(channel, channel.records_read(), log);
+      } else {
+        ++count;
+      }
+    }
     if (status != kReadEnd) warn_read_error(channel, log);
   }
   pedigree.NREC = count;
@@ -148,12 +147,16 @@ void read_pedigree(const Settings& settings, Pedigree& pedigree, OutputChannel& 
   // The individuals and parents passes read some records ahead and start the
   // table lookups of their IDs early: the lookups of one million IDs wait on
   // memory, and so they wait side by side instead of one after the other.
+  // Both count the records they use as the first pass did; any other count
+  // means that the file changed, and the run stops before a record beyond
+  // the count is used.
   TABLECHAR_T& table = pedigree.IDTABLE;
   struct Keys {
     TABLECHAR_T::PreparedKey id[3];  // individual, sire, dam
     bool real[2] = {false, false};   // REALPARENT of sire and dam
   };
-  ReadAhead<Keys> records(channel, static_cast<size_t>(NFIELDS), kIdLength, kReadAheadDepth);
+  ReadAhead<Keys> records(channel, kept, kReadAheadDepth);
+  const auto used = [](const auto& record) { return record.complete && !is_blank_id(record.fields[0]); };
 
   write_free_form(console, {" Reading & storing individuals from pedigree ..."});
   int32_t ISEQCODE = 0;
@@ -162,32 +165,37 @@ void read_pedigree(const Settings& settings, Pedigree& pedigree, OutputChannel& 
   // which reads the same records: its lookup of the individual would give
   // the same number again.
   std::vector<int32_t> individual_of_record(static_cast<size_t>(count) + 1, 0);
+  int32_t record_number = 0;
   records.start();
   while (const auto* record = records.next(
              [&](auto& r) {
-               r.extra.id[0] = table.prepare(r.fields[animal]);
+               r.extra.id[0] = table.prepare(r.fields[0]);
                table.prefetch_slot(r.extra.id[0]);
              },
              [&](auto& r) { table.prefetch_stored(r.extra.id[0]); })) {
-    const int32_t record_number = record->number;
+    if (!used(*record)) continue;
+    if (record_number == count) stop_changed(channel);
+    ++record_number;
     table.ADD(record->extra.id[0], &ISEQCODE, &ISNEW);
-    if (record_number <= count) individual_of_record[static_cast<size_t>(record_number)] = ISEQCODE;
+    individual_of_record[static_cast<size_t>(record_number)] = ISEQCODE;
     if (!ISNEW) {
-      write_free_form(log, {" Duplicate ID in pedigree file. Check ", trim_right(record->fields[animal]),
+      write_free_form(log, {" Duplicate ID in pedigree file. Check ", trim_right(record->fields[0]),
                             " in record ", record_number});
       --pedigree.NREC;
     }
   }
+  if (record_number != count) stop_changed(channel);
 
   write_free_form(console, {" Reading & storing parents from pedigree ..."});
   pedigree.NPARENTNOREC = 0;
   static constexpr std::string_view kMissingParent[2] = {" Sire ID not in pedigree file. Check ",
                                                          " Dam ID not in pedigree file. Check "};
+  record_number = 0;
   records.start();
   while (const auto* record = records.next(
              [&](auto& r) {
                for (int k = 0; k < 2; ++k) {
-                 const std::string& id = r.fields[parent_field[k]];
+                 const std::string& id = r.fields[static_cast<size_t>(k) + 1];
                  r.extra.real[k] = REALPARENT(settings, id);
                  if (!r.extra.real[k]) continue;
                  r.extra.id[k + 1] = table.prepare(id);
@@ -199,29 +207,29 @@ void read_pedigree(const Settings& settings, Pedigree& pedigree, OutputChannel& 
                  if (r.extra.real[k]) table.prefetch_stored(r.extra.id[k + 1]);
                }
              })) {
-    const int32_t record_number = record->number;
-    if (record_number <= count) {
-      ISEQCODE = individual_of_record[static_cast<size_t>(record_number)];
-    } else {
-      table.ADD(record->fields[animal], &ISEQCODE, &ISNEW);
-    }
-    // Every individual with a record is within the rows the count gave;
-    // the guards keep a file changed between passes from writing beyond.
-    if (static_cast<size_t>(ISEQCODE) >= pedigree.PED.size()) {
-      pedigree.PED.resize(static_cast<size_t>(ISEQCODE) + 1, Parents{0, 0});
+    if (!used(*record)) continue;
+    if (record_number == count) stop_changed(channel);
+    ++record_number;
+    // The individual must be the one this record gave in the individuals
+    // pass. Individuals were entered in file order, so these reads of the
+    // stored IDs walk through memory in order.
+    ISEQCODE = individual_of_record[static_cast<size_t>(record_number)];
+    if (std::memcmp(table.GET(ISEQCODE).data(), record->fields[0].data(), kIdLength) != 0) {
+      stop_changed(channel);
     }
     for (int k = 0; k < 2; ++k) {  // the sire completely before the dam
       if (!record->extra.real[k]) continue;
       int32_t index = 0;
       table.ADD(record->extra.id[k + 1], &index, &ISNEW);
       if (ISNEW) {
-        write_free_form(log, {kMissingParent[k], trim_right(record->fields[parent_field[k]]),
+        write_free_form(log, {kMissingParent[k], trim_right(record->fields[static_cast<size_t>(k) + 1]),
                               " in record ", record_number});
         ++pedigree.NPARENTNOREC;
       }
       pedigree.PED[static_cast<size_t>(ISEQCODE)][static_cast<size_t>(k)] = index;
     }
   }
+  if (record_number != count) stop_changed(channel);
 
   pedigree.N = pedigree.NREC + pedigree.NPARENTNOREC;
   // Parents without a record may outnumber the spare rows of CAP; every

@@ -10,8 +10,10 @@
 
 namespace torvalen {
 
-// Number of fields in the channel's first record (blanks, TABs and commas
-// separate them; at least 1); the channel is rewound.
+// Number of values in the channel's first record, counted as a data record
+// is read (an empty value between commas or after a final comma counts,
+// quotes are honoured; 0 for a blank record or an empty file); the channel
+// stays at its first record.
 int32_t GETNUMBERFIELDSINRECORD(InputChannel& channel);
 
 // False when `ANIMAL` (a 25-character ID) codes an unknown parent under the
@@ -27,6 +29,10 @@ int32_t pedigree_capacity(int32_t records);
 // records, creates PED and IPED (zero; at least N + 1 rows, row 0 unused),
 // enters the individuals, then the parents, writes the progress lines to
 // the console and the counts and warnings to `log`, and closes the file.
+// One record gives one individual; records with too few values or a blank
+// ID are skipped (logged in the counting pass) and not numbered. A file
+// whose later passes meet other records than the counting pass stops the
+// run with 8.
 // `pedigree.IDTABLE` must be an empty table with 25-character keys.
 void read_pedigree(const Settings& settings, Pedigree& pedigree, OutputChannel& log);
 

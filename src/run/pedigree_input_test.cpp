@@ -49,15 +49,18 @@ std::string counts(int32_t no_record, int32_t n) {
 
 // --- field count -------------------------------------------------------
 
-TEST(GetNumberFieldsInRecord, CountsFieldsOfTheFirstRecordAndRewinds) {
+TEST(GetNumberFieldsInRecord, CountsValuesOfTheFirstRecordAndLeavesItToBeRead) {
   struct Case {
     std::string first_line;
     int32_t fields;
   };
   const Case cases[] = {
-      {"A B C", 3},     {"A, B", 2},       {"A,,B", 2},      {"A,B,C,", 4},
-      {"", 1},          {"A\tB\t", 3},     {"  A   B  ", 2}, {"A B C   \r", 3},
-      {"'A B' C", 3},  // quotes are not recognised
+      {"A B C", 3},     {"A, B", 2},       {"A B C   \r", 3}, {"  A   B  ", 2},
+      // Empty cells count, a trailing TAB does not, quotes are honoured.
+      {"A,,B", 3},      {"A,,", 3},        {"A,B,C,", 4},     {"A\tB\t", 2},
+      {"'A B' C", 2},   {"\"DE,25\" 0 0", 3},
+      {"", 0},          {" \t ", 0},       {"A/B C", 1},
+      {"\xEF\xBB\xBF" "A B C", 3},  // a byte order mark is no part of the record
   };
   ScratchFolder folder;
   for (const Case& c : cases) {
@@ -66,24 +69,26 @@ TEST(GetNumberFieldsInRecord, CountsFieldsOfTheFirstRecordAndRewinds) {
     EXPECT_EQ(GETNUMBERFIELDSINRECORD(channel), c.fields) << "first line: " << c.first_line;
     std::string_view record;
     ASSERT_TRUE(channel.next_record(record));
-    EXPECT_EQ(record, std::string_view(c.first_line).substr(0, c.first_line.find('\r')))
-        << "the channel starts again at its first record";
+    EXPECT_EQ(record, std::string_view(c.first_line).substr(c.first_line.rfind('\xBF') + 1,
+                                                             c.first_line.find('\r')))
+        << "the channel is still at its first record";
   }
 }
 
-TEST(GetNumberFieldsInRecord, EmptyFileGivesOneField) {
+TEST(GetNumberFieldsInRecord, EmptyFileGivesNoField) {
   ScratchFolder folder;
   InputChannel channel(unit::kInput, folder.write("ped.txt", ""));
-  EXPECT_EQ(GETNUMBERFIELDSINRECORD(channel), 1);
+  EXPECT_EQ(GETNUMBERFIELDSINRECORD(channel), 0);
 }
 
-TEST(GetNumberFieldsInRecord, CountsOnlyTheFirstThousandCharacters) {
+TEST(GetNumberFieldsInRecord, CountsEveryFieldOfALongFirstRecord) {
   ScratchFolder folder;
-  // 600 fields of "A " fill 1200 characters; the first 1000 hold 500 fields.
+  // 600 fields of "A " fill 1200 characters: every one counts, as every one
+  // is read.
   std::string line;
   for (int i = 0; i < 600; ++i) line += "A ";
   InputChannel channel(unit::kInput, folder.write("ped.txt", line + "\n"));
-  EXPECT_EQ(GETNUMBERFIELDSINRECORD(channel), 500);
+  EXPECT_EQ(GETNUMBERFIELDSINRECORD(channel), 600);
 }
 
 // --- capacity ----------------------------------------------------------
@@ -161,6 +166,14 @@ ReadResult read(const ScratchFolder& folder, const Settings& settings) {
   return result;
 }
 
+// A record the counting pass skips, with the line it is logged with.
+struct Skipped {
+  std::string_view text;
+  long line;
+};
+constexpr std::string_view kTooFew = " Too few values; record skipped. Check ";
+constexpr std::string_view kNoId = " No ID; record skipped. Check ";
+
 // One pedigree file with the table, counts, PED rows and log it must give.
 struct PedigreeCase {
   const char* name;
@@ -169,6 +182,7 @@ struct PedigreeCase {
   int32_t records, NREC, NPARENTNOREC;
   std::vector<Parents> PED;  // rows 1..N
   Settings (*settings)(const std::string& file) = pedigree_settings;
+  std::vector<Skipped> skipped = {};  // logged before the record count
 };
 
 Settings marker_left_3(const std::string& file) {
@@ -226,26 +240,57 @@ const PedigreeCase kPedigreeCases[] = {
      2, 2, 2,
      {{0, 3}, {4, 0}, {0, 0}, {0, 0}},
      marker_right_1},
-    {"records ending in a comma: every read takes a value of the next record",
+    // One record is one entry: nothing is taken from a neighbouring line.
+    {"records ending in a comma are read one by one",
      "A,0,0,\nB,0,0,\nC,A,0,\nD,C,0,\n",
      "",
-     2, 2, 0,
-     {{0, 0}, {1, 0}}},
-    {"a null value repeats the parent of the record before",
+     4, 4, 0,
+     {{0, 0}, {0, 0}, {1, 0}, {3, 0}}},
+    {"an empty cell is an unknown parent, not the parent of the record before",
      "S 0 0\nT 0 0\nA S 0\nB T 0\nC,,0\n",
      "",
      5, 5, 0,
-     {{0, 0}, {0, 0}, {1, 0}, {2, 0}, {2, 0}}},
-    {"a null value in the first record is blank in every pass",
-     "X,,0,E\nY S 0\n",  // E makes the field count three
-     sire_missing("", 1) + sire_missing("S", 2),
-     2, 2, 2,
-     {{3, 0}, {4, 0}, {0, 0}, {0, 0}}},
-    {"a slash ends an unquoted ID and the read; quoted, it is part of the ID",
+     {{0, 0}, {0, 0}, {1, 0}, {2, 0}, {0, 0}}},
+    {"an empty cell in the first record is an unknown parent",
+     "X,,0,E\nY S 0\n",
+     sire_missing("S", 2),
+     2, 2, 1,
+     {{0, 0}, {3, 0}, {0, 0}}},
+    {"empty cells are unknown parents under a marker too",
+     "A,,\nB A,\nC,,XXG1\n",
+     "",
+     3, 3, 0,
+     {{0, 0}, {1, 0}, {0, 0}},
+     marker_left_3},
+    {"an optional last column missing on one line",
+     "A 0 0 1990\nB 0 0\nC A B 1991\n",
+     "",
+     3, 3, 0,
+     {{0, 0}, {0, 0}, {1, 2}}},
+    {"a slash cuts the values after it: too few; quoted, it is part of the ID",
      "S 0 0\nD 0 0\nA S D\nNL/123 X Y\n'NL/124' S 0\n",
      "",
-     5, 5, 0,
-     {{0, 0}, {0, 0}, {1, 2}, {1, 2}, {1, 0}}},
+     4, 4, 0,
+     {{0, 0}, {0, 0}, {1, 2}, {1, 0}},
+     pedigree_settings,
+     {{kTooFew, 4}}},
+    {"skipped records are not numbered",
+     "A 0 0\nB A\n,A,0\n\n  \nC A P\n'' 0 0\nD 0 Q\n",
+     dam_missing("P", 2) + dam_missing("Q", 3),
+     3, 3, 2,
+     {{0, 0}, {1, 4}, {0, 5}, {0, 0}, {0, 0}},
+     pedigree_settings,
+     {{kTooFew, 2}, {kNoId, 3}, {kNoId, 7}}},
+    {"a byte order mark before the first ID",
+     "\xEF\xBB\xBF" "A 0 0\nB A 0\n",
+     "",
+     2, 2, 0,
+     {{0, 0}, {1, 0}}},
+    {"quoted values with commas and blanks in the first record",
+     "\"DE,25\" 0 0\nB \"DE,25\" 0\n",
+     "",
+     2, 2, 0,
+     {{0, 0}, {1, 0}}},
 };
 
 // Runs the pedigree phase on one case of the table.
@@ -254,11 +299,19 @@ class PedigreeInputTest : public ::testing::TestWithParam<PedigreeCase> {};
 TEST_P(PedigreeInputTest, FillsTableCountsPedAndLog) {
   const PedigreeCase& c = GetParam();
   ScratchFolder folder;
-  const ReadResult result = read(folder, c.settings(folder.write("ped.txt", c.file)));
+  const std::string file = folder.write("ped.txt", c.file);
+  const ReadResult result = read(folder, c.settings(file));
   const Pedigree& pedigree = result.pedigree;
   const int32_t N = c.NREC + c.NPARENTNOREC;
 
-  EXPECT_EQ(result.log, count_line(kRecords, c.records) + c.log + counts(c.NPARENTNOREC, N));
+  std::string skipped;
+  for (const Skipped& skip : c.skipped) {
+    const LineItem items[] = {skip.text, std::string_view(file), std::string_view(" at line "),
+                              static_cast<int32_t>(skip.line)};
+    skipped += free_form_text(items);
+  }
+  EXPECT_EQ(result.log,
+            skipped + count_line(kRecords, c.records) + c.log + counts(c.NPARENTNOREC, N));
   EXPECT_EQ(pedigree.NREC, c.NREC);
   EXPECT_EQ(pedigree.NPARENTNOREC, c.NPARENTNOREC);
   EXPECT_EQ(pedigree.N, N);
@@ -327,15 +380,15 @@ TEST(PedigreeInput, ReadErrorEndsEveryPassAndIsReportedOnce) {
   EXPECT_EQ(result.pedigree.IDTABLE.GETFILLED(), 2);
 }
 
-// The passes read records ahead of their use; a null value still repeats
-// the value of the read just before it, over many more records than are
-// read ahead at a time, and the last record's duplicate still overwrites.
-TEST(PedigreeInput, NullValuesRepeatThroughALongFile) {
+// The passes read records ahead of their use; an empty cell stays an
+// unknown parent over many more records than are read ahead at a time, and
+// the last record's duplicate still overwrites.
+TEST(PedigreeInput, EmptyCellsStayEmptyThroughALongFile) {
   std::string file = "S 0 0\nD 0 0\n";
   std::vector<Parents> expected(44, Parents{0, 0});  // rows 0..43
-  int32_t sire = 0;
   for (int32_t i = 1; i <= 40; ++i) {
     const std::string id = "A" + std::to_string(i);
+    int32_t sire = 0;
     if (i % 7 == 1) {
       file += id + " S D\n";
       sire = 1;
@@ -343,7 +396,7 @@ TEST(PedigreeInput, NullValuesRepeatThroughALongFile) {
       file += id + " D D\n";
       sire = 2;
     } else {
-      file += id + ",,D\n";  // the sire of the record before
+      file += id + ",,D\n";  // no sire
     }
     expected[static_cast<size_t>(i) + 2] = {sire, 2};
   }

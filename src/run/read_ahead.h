@@ -1,6 +1,6 @@
-// Free-form reads made some records ahead of their use, so that a pass over
-// an input file can start the ID-table lookups of the records to come while
-// it works on the current one.
+// Data records read some records ahead of their use, so that a pass over an
+// input file can start the ID-table lookups of the records to come while it
+// works on the current one.
 #pragma once
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 
 #include "records/channel.h"
 #include "records/free_form_read.h"
+#include "records/record_values.h"
 
 namespace torvalen {
 
@@ -20,39 +21,46 @@ namespace torvalen {
 // to come to overlap the wait for memory of the one at hand.
 inline constexpr size_t kReadAheadDepth = 16;
 
-// One pass of free-form reads of `fields` texts of `length` characters
-// each, with up to `depth` records read but not yet handed out. The reads
-// behave as one record buffer read again and again: every read starts from
-// the values the read before left, so null values, short records and reads
-// ended by a slash mean what they mean in a plain loop of reads. Each
-// record carries an `Extra` of the pass's own (prepared keys, say), made
-// when the record is read.
+// A field a pass keeps from each record: its number (counted from 0) and
+// the length of the fixed-length text it is copied into, cut or padded
+// with blanks; 0 keeps the value whole.
+struct KeptField {
+  size_t number;
+  size_t length;
+};
+
+// One pass over the data records of a channel, one record per entry, with
+// up to `depth` records read but not yet handed out. Blank records are
+// passed over; a record with too few values is handed out too, marked, so
+// that the pass can say so in file order. Each record carries an `Extra`
+// of the pass's own (prepared keys, say), made when the record is read.
 template <class Extra>
 class ReadAhead {
  public:
-  // One record as read, with its 1-based number in the pass.
+  // One record as read.
   struct Record {
-    std::vector<std::string> fields;
-    std::vector<ReadItem> items;  // the fields, as the read fills them
+    std::vector<std::string> fields;  // the kept fields, in the order given
     Extra extra{};
-    int32_t number = 0;
+    bool complete = false;  // false: the record ended before the last value needed
+    long line = 0;          // its line in the file
   };
 
-  ReadAhead(InputChannel& channel, size_t fields, size_t length, size_t depth)
-      : channel_(channel), length_(length), depth_(std::max<size_t>(depth, 1)) {
+  ReadAhead(InputChannel& channel, std::vector<KeptField> kept, size_t depth)
+      : channel_(channel), kept_(std::move(kept)), splitter_(numbers(kept_)),
+        depth_(std::max<size_t>(depth, 1)) {
     ring_ = std::make_unique<Record[]>(depth_);
     for (size_t r = 0; r < depth_; ++r) {
-      ring_[r].fields.assign(fields, std::string(length, ' '));
-      ring_[r].items.assign(ring_[r].fields.begin(), ring_[r].fields.end());
+      for (const KeptField& field : kept_) ring_[r].fields.emplace_back(field.length, ' ');
     }
   }
 
-  // Rewinds the channel for a new pass; every field starts blank.
+  // Rewinds the channel for a new pass.
   void start() {
     channel_.rewind();
-    for (size_t r = 0; r < depth_; ++r) {
-      for (std::string& field : ring_[r].fields) std::fill(field.begin(), field.end(), ' ');
-    }
+    start_here();
+  }
+  // Starts a pass at the channel's next record, without a rewind.
+  void start_here() {
     read_ = 0;
     handed_ = 0;
     status_ = kReadOk;
@@ -60,39 +68,70 @@ class ReadAhead {
 
   // The next record of the pass, or nullptr once the pass has ended; valid
   // until the next call. Reads up to `depth` records ahead: `on_read(record)`
-  // runs on each record right after its read, and `on_halfway(record)` once
-  // half as many records are left before it is handed out.
+  // runs on each complete record right after its read, and
+  // `on_halfway(record)` once half as many records are left before it is
+  // handed out.
   template <class OnRead, class OnHalfway>
   Record* next(OnRead&& on_read, OnHalfway&& on_halfway) {
+    std::string_view text;
     while (status_ == kReadOk && read_ - handed_ < depth_) {
-      Record& record = ring_[read_ % depth_];
-      if (read_ > 0 && depth_ > 1) {
-        const Record& before = ring_[(read_ - 1) % depth_];
-        for (size_t f = 0; f < record.fields.size(); ++f) {
-          std::memcpy(record.fields[f].data(), before.fields[f].data(), length_);
-        }
+      if (!channel_.next_record(text)) {
+        status_ = kReadEnd;
+        break;
       }
-      status_ = read_free_form(channel_, record.items);
-      if (status_ != kReadOk) break;
-      record.number = static_cast<int32_t>(++read_);
-      on_read(record);
+      const int split = splitter_.split(text);
+      if (split == kRecordBlank) continue;
+      if (split != kReadOk && split != kRecordShort) {
+        status_ = split;
+        break;
+      }
+      Record& record = ring_[read_ % depth_];
+      record.line = channel_.records_read();
+      record.complete = split == kReadOk;
+      ++read_;
+      if (record.complete) {
+        for (size_t k = 0; k < kept_.size(); ++k) {
+          assign(record.fields[k], splitter_.value(k), kept_[k].length);
+        }
+        on_read(record);
+      }
       const size_t half = depth_ / 2;
-      if (half > 0 && read_ - handed_ > half) on_halfway(ring_[(read_ - 1 - half) % depth_]);
+      if (half > 0 && read_ - handed_ > half) {
+        Record& ahead = ring_[(read_ - 1 - half) % depth_];
+        if (ahead.complete) on_halfway(ahead);
+      }
     }
     if (handed_ == read_) return nullptr;
     return &ring_[handed_++ % depth_];
   }
 
   // The status of the read that ended the pass (kReadEnd at the end of the
-  // file, an error number for a read error); kReadOk while it goes on.
+  // file, an error number for a malformed record); kReadOk while it goes
+  // on.
   int status() const { return status_; }
 
  private:
+  static std::vector<size_t> numbers(const std::vector<KeptField>& kept) {
+    std::vector<size_t> result;
+    for (const KeptField& field : kept) result.push_back(field.number);
+    return result;
+  }
+  static void assign(std::string& target, std::string_view value, size_t length) {
+    if (length == 0) {
+      target.assign(value);
+      return;
+    }
+    const size_t n = std::min(length, value.size());
+    std::memcpy(target.data(), value.data(), n);
+    std::memset(target.data() + n, ' ', length - n);
+  }
+
   InputChannel& channel_;
-  size_t length_;
+  std::vector<KeptField> kept_;
+  RecordSplitter splitter_;
   size_t depth_;
   std::unique_ptr<Record[]> ring_;
-  size_t read_ = 0;    // records read in this pass
+  size_t read_ = 0;    // records handed to the ring in this pass
   size_t handed_ = 0;  // records handed out
   int status_ = kReadOk;
 };

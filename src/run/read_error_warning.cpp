@@ -1,17 +1,36 @@
 #include "run/read_error_warning.h"
 
 #include <cstdint>
+#include <string_view>
 
 #include "records/free_form_line.h"
 
 namespace torvalen {
 
+namespace {
+
+// The file as its instruction line names it, then its line.
+void write_file_line(OutputChannel& out, std::string_view text, const InputChannel& channel,
+                     long line) {
+  const LineItem items[] = {text, trim_right(channel.path()), std::string_view(" at line "),
+                            static_cast<int32_t>(line)};
+  write_free_form(out, items);
+}
+
+}  // namespace
+
 void warn_read_error(const InputChannel& channel, OutputChannel& log) {
-  const LineItem items[] = {std::string_view(" Read error ends reading of the file. Check "),
-                            trim_right(channel.path()), std::string_view(" at line "),
-                            static_cast<int32_t>(channel.records_read())};
-  write_free_form(OutputChannel::console(), items);
-  write_free_form(log, items);
+  constexpr std::string_view kText = " Read error ends reading of the file. Check ";
+  write_file_line(OutputChannel::console(), kText, channel, channel.records_read());
+  write_file_line(log, kText, channel, channel.records_read());
+}
+
+void log_too_few_values(const InputChannel& channel, long line, OutputChannel& log) {
+  write_file_line(log, " Too few values; record skipped. Check ", channel, line);
+}
+
+void log_no_id(const InputChannel& channel, long line, OutputChannel& log) {
+  write_file_line(log, " No ID; record skipped. Check ", channel, line);
 }
 
 }  // namespace torvalen

@@ -57,9 +57,6 @@ void PrintTo(const BadInput& c, std::ostream* os) { *os << c.name; }
 
 // ---------------------------------------------------------------- layouts
 
-std::string right(const std::string& text, size_t width) {
-  return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
-}
 // A free-form line of a label and a 32-bit integer that fit one record.
 std::string label_int(const std::string& label, int value) {
   return " " + label + right(std::to_string(value), 12);
@@ -222,17 +219,18 @@ std::vector<BadInput> bad_inputs() {
        " Read error ends reading of the file. Check ped.txt at line " + right("3", 12), {},
        {{"mk.txt", records({mk_record("A", "0.2500", 4, 0, "0.0")})}}},
 
-      // ---- the end of the file cutting a record short is no quiet end
+      // ---- a quote left open is a read error of its own record; a record
+      // short of values is skipped
       {"UnclosedQuoteInPedigree",
        {{"ped.txt", "A 0 0\nB 0 0\nC A B\n'D A B\nE A B\n"},
         {"incl.txt", "A\nC\n"},
         {"comp.txt", "A\n"}},
        0, {}, Where::kLog,
-       " Read error ends reading of the file. Check ped.txt at line " + right("5", 12), {},
+       " Read error ends reading of the file. Check ped.txt at line " + right("4", 12), {},
        {{"mk.txt", records({mk_record("A", "0.3750", 4, 0, "0.0")})}}},
       {"ShortLastPedigreeRecord", {{"ped.txt", std::string(kPedigree) + "E C\n"}}, 0, {},
-       Where::kConsole,
-       " Read error ends reading of the file. Check ped.txt at line " + right("5", 12), {},
+       Where::kLog,
+       " Too few values; record skipped. Check ped.txt at line " + right("5", 12), {},
        {{"pop.txt", kPopulationFile}, {"mk.txt", kIndividualFile}}},
 
       // ---- IDs of a thousand characters are cut to 25, which may merge two
@@ -244,10 +242,13 @@ std::vector<BadInput> bad_inputs() {
        "  Duplicate ID in pedigree file. Check " + std::string(25, 'a') + " in record \r\n" +
            right("3", 12) + "\r\n",
        {}, {{"mk.txt", records({mk_record(std::string(25, 'a'), "0.3750", 4, 0, "0.0")})}}},
-      // Only the first 1000 characters of the first record give the field count.
-      {"ThousandCharacterIdInFirstRecord", {{"ped.txt", kLongId1 + " 0 0\nB 0 0\n"}}, 4,
-       {"between 1 and 1", "only the first 1000 characters count", "/ped.txt"}, Where::kNone,
-       "", {kHeaderEnd}, {}},
+      // Every value of the first record gives the field count, however long.
+      {"ThousandCharacterIdInFirstRecord",
+       {{"ped.txt", kLongId1 + " 0 0\nB 0 0\n"},
+        {"incl.txt", kLongId1 + "\nB\n"},
+        {"comp.txt", "B\n"}},
+       0, {}, Where::kNone, "", {},
+       {{"mk.txt", records({mk_record("B", "0.2500", 4, 0, "0.0")})}}},
 
       // ---- pedigree loops stop the run naming the IDs along the loop
       {"LoopOfLengthOne", {{"ped.txt", "L1 L1 0\nA 0 0\n"}}, 5, {"L1 -> L1"}, Where::kNone, "",

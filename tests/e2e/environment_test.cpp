@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "binary_runner.h"
+#include "testing/fixed_width.h"
 
 namespace torvalen::testing {
 namespace {
@@ -77,9 +78,6 @@ RunResult run_in(const fs::path& cwd, const ScratchFolder& scratch,
   return result;
 }
 
-std::string right(const std::string& text, size_t width) {
-  return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
-}
 std::string label_int(const std::string& label, int value) {
   return " " + label + right(std::to_string(value), 12);
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "binary_runner.h"
+#include "testing/fixed_width.h"
 
 namespace torvalen::testing {
 namespace {
@@ -20,9 +21,6 @@ namespace fs = std::filesystem;
 // The small job of the other tables: founders A and B, full sibs C and D.
 const char* const kPedigree = "A 0 0\nB 0 0\nC A B\nD A B\n";
 
-std::string right(const std::string& text, size_t width) {
-  return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
-}
 // The log header's last record.
 std::string header_end(const std::string& quantiles) {
   return records({"  number of quantiles for presenting mean kinship: " + right(quantiles, 12)});

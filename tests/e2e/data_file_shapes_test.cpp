@@ -1,0 +1,436 @@
+// Data files as users write them, against the binary: spreadsheet and R
+// exports with empty cells, trailing separators, optional columns and byte
+// order marks, repeated reference IDs, coefficients long or out of range,
+// pipes, and a pedigree that changes while it is read. Every row either
+// gives the coefficients and mean kinships the file states, with its
+// warnings, or stops with its documented status.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "binary_runner.h"
+#include "testing/fixed_width.h"
+
+namespace torvalen::testing {
+namespace {
+
+// The job every row starts from: founders A and B, their full sibs C and D,
+// and E, a son of C and D with F = 0.25. C and D form the reference
+// population; E and C are reported on.
+const char* const kInstructions =
+    "ped.txt\n1 2 3\nincl.txt\ncomp.txt\n!calculate\nsingle 0\nmk.txt pop.txt\n4\nrun.log\n";
+const char* const kPedigree = "A 0 0\nB 0 0\nC A B\nD A B\nE C D\n";
+const char* const kReference = "C\nD\n";
+const char* const kReport = "E\nC\n";
+
+std::string inbreeding_record(const std::string& id, const std::string& f) {
+  return padded(id, 25) + " " + right(f, 7) + "\r\n";
+}
+std::string mk_record(const std::string& id, const std::string& mk, int ncg, const std::string& ecg) {
+  return padded(id, 25) + " " + right(mk, 7) + " 4 " + std::to_string(ncg) + " " + right(ecg, 5) +
+         "\r\n";
+}
+// A warning about a record of a file: the text, the file, " at line " and
+// the line in 12 columns, as a free-form log record.
+std::string at_line(const std::string& text, const std::string& file, int line) {
+  return " " + text + file + " at line " + right(std::to_string(line), 12) + "\r\n";
+}
+std::string too_few(const std::string& file, int line) {
+  return at_line(" Too few values; record skipped. Check ", file, line);
+}
+std::string no_id(const std::string& file, int line) {
+  return at_line(" No ID; record skipped. Check ", file, line);
+}
+std::string count_line(const std::string& label, int value) {
+  return " " + label + right(std::to_string(value), 12) + "\r\n";
+}
+
+// The base job's results.
+const std::string kInbreedingFile = inbreeding_record("A", "0.0000") +
+                                    inbreeding_record("B", "0.0000") +
+                                    inbreeding_record("C", "0.0000") +
+                                    inbreeding_record("D", "0.0000") +
+                                    inbreeding_record("E", "0.2500");
+const std::string kIndividualFile = mk_record("E", "0.3750", 2, "2.0") + mk_record("C", "0.3750", 1, "1.0");
+const std::string kPopulationFile = mk_record("D", "0.2500", 1, "1.0") + mk_record("C", "0.2500", 1, "1.0");
+
+const std::string kBom = "\xEF\xBB\xBF";
+// Stands for a FIFO in place of a file.
+const char* const kFifo = "<fifo>";
+
+struct File {
+  std::string name;
+  std::string content;
+};
+
+struct Shape {
+  std::string name;
+  std::vector<File> files;  // changes to the base job
+  int status;
+  std::vector<std::string> message;  // parts of the one stderr line
+  std::vector<std::string> log;      // parts the log must hold
+  std::vector<std::string> console;  // parts standard output must hold
+  std::vector<File> after;           // files and their exact content afterwards
+  long memory_limit = 0;
+};
+
+void PrintTo(const Shape& c, std::ostream* os) { *os << c.name; }
+
+std::string instructions_with(int line, const std::string& text) {
+  std::vector<std::string> lines = {"ped.txt",  "1 2 3",          "incl.txt", "comp.txt", "!calculate",
+                                    "single 0", "mk.txt pop.txt", "4",        "run.log"};
+  lines[static_cast<size_t>(line) - 1] = text;
+  std::string joined;
+  for (const std::string& l : lines) joined += l + "\n";
+  return joined;
+}
+
+// The results of a run that reads the file as the base job does.
+const std::vector<File> kBaseResults = {{"TVN_InbrCoef.txt", kInbreedingFile},
+                                        {"mk.txt", kIndividualFile},
+                                        {"pop.txt", kPopulationFile}};
+
+std::vector<Shape> shapes() {
+  const std::string read_inbreeding = instructions_with(5, "inbr.txt 1 2");
+  const std::string inbreeding_file = "A 0\nB 0\nC 0\nD 0\n";
+  // The log's last pedigree line for N individuals.
+  const auto n_line = [](int n) { return count_line(" New number of individuals in pedigree: ", n); };
+  const std::string kMissingSire = "  Sire ID not in pedigree file. Check ";
+  return {
+      // ---- pedigrees as spreadsheets and R export them: the same results
+      {"CsvWithEmptyCellsForUnknownParents",
+       {{"ped.txt", "\"A\",,\n\"B\",,\n\"C\",\"A\",\"B\"\n\"D\",\"A\",\"B\"\n\"E\",\"C\",\"D\"\n"}},
+       0, {}, {n_line(5)}, {}, kBaseResults},
+      {"CsvWithCrLfAndATrailingCommaOnEveryLine",
+       {{"ped.txt", "A,0,0,\r\nB,0,0,\r\nC,A,B,\r\nD,A,B,\r\nE,C,D,\r\n"}},
+       0, {}, {count_line(" Number of individuals with a record in the pedigree file: ", 5)}, {},
+       kBaseResults},
+      {"TabSeparatedWithATrailingTabOnTheFirstLine",
+       {{"ped.txt", "A\t0\t0\t\nB\t0\t0\nC\tA\tB\nD\tA\tB\nE\tC\tD\n"}}, 0, {}, {n_line(5)}, {},
+       kBaseResults},
+      {"OptionalLastColumnMissingOnSomeLines",
+       {{"ped.txt", "A 0 0 1990\nB 0 0\nC A B 1995\nD A B\nE C D 2001\n"}}, 0, {}, {n_line(5)}, {},
+       kBaseResults},
+      {"ByteOrderMarkOnEveryFile",
+       {{"in.txt", kBom + kInstructions},
+        {"ped.txt", kBom + kPedigree},
+        {"incl.txt", kBom + kReference},
+        {"comp.txt", kBom + kReport}},
+       0, {}, {n_line(5)}, {}, kBaseResults},
+      // D's sire is unknown: C and D are half sibs, and E's F is 0.125, not
+      // what the sire of the record before would give.
+      {"EmptySireCell",
+       {{"ped.txt", "A,,\nB,,\nC,A,B\nD,,B\nE,C,D\n"}},
+       0, {}, {n_line(5)}, {},
+       {{"TVN_InbrCoef.txt", inbreeding_record("A", "0.0000") + inbreeding_record("B", "0.0000") +
+                                 inbreeding_record("C", "0.0000") + inbreeding_record("D", "0.0000") +
+                                 inbreeding_record("E", "0.1250")}}},
+      // Skipped records are logged once with their line and not numbered:
+      // P, on line 10, is the sire of the sixth record used.
+      {"ShortAndIdLessRecordsAreSkipped",
+       {{"ped.txt", "A 0 0\nX A\nB 0 0\n,A,B\n\nC A B\nD A B\n'' C D\nE C D\nF P 0\n"},
+        {"comp.txt", "E\nC\n"}},
+       0, {},
+       {too_few("ped.txt", 2) + no_id("ped.txt", 4) + no_id("ped.txt", 8) +
+            count_line(" Number of individuals with a record in the pedigree file: ", 6),
+        kMissingSire + "P in record            6\r\n"},
+       {}, {{"mk.txt", kIndividualFile}, {"pop.txt", kPopulationFile}}},
+
+      // ---- lists: the reference population is a set
+      {"RepeatedReferenceIdAndAnEmptyRecord",
+       {{"incl.txt", "C\nD\nC\n,\n"}},
+       0, {},
+       {count_line(" Number of individuals in calculation of mean kinship: ", 4)},
+       {"  Repeated ID in file with individuals in MK. Check C\r\n",
+        "  Individual in file with individuals in MK does not exist in pedigree. Check \r\n"},
+       kBaseResults},
+      {"ListRecordWithoutAValue",
+       {{"comp.txt", "E\n/C\nC\n"}}, 0, {},
+       {too_few("comp.txt", 2) +
+        count_line(" Number of individuals for which mean kinship is calculated: ", 2)},
+       {}, kBaseResults},
+
+      // ---- coefficients read whole, as numbers within 0..1
+      // Cut to 25 characters this would read as 2.5 and stop the run.
+      {"CoefficientOfMoreThan25Characters",
+       {{"in.txt", read_inbreeding},
+        {"inbr.txt", inbreeding_file + "E 2.50000000000000000000000000e-2\n"}},
+       0, {}, {}, {}, {{"TVN_InbrCoef.txt", "<missing>"}, {"mk.txt", kIndividualFile}}},
+      {"CoefficientAboveOne",
+       {{"in.txt", read_inbreeding}, {"inbr.txt", inbreeding_file + "E 1.5\n"}}, 64,
+       {"input conversion error", "\"1.5\" of E lies outside 0 to 1, at line 5", "channel 11",
+        "/inbr.txt"},
+       {n_line(5)}, {}, {{"pop.txt", "<missing>"}}},
+      {"NegativeCoefficient",
+       {{"in.txt", read_inbreeding}, {"inbr.txt", inbreeding_file + "E -0.2\n"}}, 64,
+       {"\"-0.2\" of E lies outside 0 to 1, at line 5", "/inbr.txt"}, {}, {}, {}},
+      {"NaNCoefficient",
+       {{"in.txt", read_inbreeding}, {"inbr.txt", "A NaN\n"}}, 59,
+       {"\"NaN\" of A is not a number, at line 1", "/inbr.txt"}, {}, {}, {}},
+      {"InfinityCoefficient",
+       {{"in.txt", read_inbreeding}, {"inbr.txt", inbreeding_file + "E Inf\n"}}, 59,
+       {"\"Inf\" of E is not a number, at line 5", "/inbr.txt"}, {}, {}, {}},
+      {"InbreedingRecordWithTooFewValues",
+       {{"in.txt", read_inbreeding}, {"inbr.txt", "A 0\nB\nE 0.25\n"}}, 0, {},
+       {too_few("inbr.txt", 2)}, {}, {{"mk.txt", kIndividualFile}}},
+      // Field numbers are checked against the first record before anything
+      // is sized by them.
+      {"InbreedingFieldNumberBeyondTheFirstRecord",
+       {{"in.txt", instructions_with(5, "inbr.txt 1 100000000")}, {"inbr.txt", inbreeding_file}}, 4,
+       {"instruction line 5: the field numbers 1 and 100000000 must lie between 1 and 2",
+        "channel 11", "/inbr.txt"},
+       {n_line(5)}, {}, {}, 256L << 20},
+
+      // ---- files read more than once must be regular files
+      {"FifoPedigree", {{"ped.txt", kFifo}}, 7,
+       {"instruction line 1: the pedigree file is read more than once",
+        "must be a regular file", "channel 11", "/ped.txt"},
+       {}, {}, {{"TVN_InbrCoef.txt", "<missing>"}}},
+      {"FifoReferenceList", {{"incl.txt", kFifo}}, 7,
+       {"instruction line 3", "must be a regular file", "/incl.txt"}, {}, {},
+       {{"TVN_InbrCoef.txt", "<missing>"}}},
+      {"FifoReportList", {{"comp.txt", kFifo}}, 7, {"instruction line 4", "/comp.txt"}, {}, {},
+       {}},
+      // A device that can be rewound is read as any file: here an empty one.
+      {"DevNullPedigree", {{"in.txt", instructions_with(1, "/dev/null")}}, 4,
+       {"the pedigree file holds no record", "/dev/null"}, {}, {}, {}},
+  };
+}
+
+// AddressSanitizer reserves far more address space than any cap allows.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// Writes the base job with a row's changes into `dir`.
+void lay_out(const ScratchFolder& dir, const std::vector<File>& changes) {
+  std::vector<File> files = {{"in.txt", kInstructions},
+                             {"ped.txt", kPedigree},
+                             {"incl.txt", kReference},
+                             {"comp.txt", kReport}};
+  for (const File& change : changes) {
+    auto it = std::find_if(files.begin(), files.end(),
+                           [&](const File& f) { return f.name == change.name; });
+    if (it != files.end()) files.erase(it);
+    files.push_back(change);
+  }
+  for (const File& f : files) {
+    if (f.content == kFifo) {
+      ASSERT_EQ(mkfifo((dir.path() / f.name).c_str(), 0600), 0);
+    } else {
+      dir.write(f.name, f.content);
+    }
+  }
+}
+
+class DataFileShapes : public ::testing::TestWithParam<Shape> {};
+
+TEST_P(DataFileShapes, GiveTheStatedResultsOrStop) {
+  const Shape& c = GetParam();
+  if (c.memory_limit > 0 && kSanitized) GTEST_SKIP() << "a memory cap cannot work under ASan";
+  ScratchFolder dir;
+  lay_out(dir, c.files);
+
+  const RunResult run = run_torvalen(dir, {"in.txt"}, c.memory_limit);
+
+  EXPECT_EQ(run.status, c.status) << run.err;
+  if (c.status == 0) {
+    EXPECT_EQ(run.err, "");
+  } else {
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_EQ(run.err.rfind("torvalen: error " + std::to_string(c.status) + ": ", 0), 0u) << run.err;
+  }
+  for (const std::string& part : c.message) {
+    EXPECT_NE(run.err.find(part), std::string::npos) << part << " not in " << run.err;
+  }
+  const std::string log = dir.read("run.log");
+  for (const std::string& part : c.log) {
+    EXPECT_NE(log.find(part), std::string::npos) << part << " not in the log:\n" << log;
+  }
+  for (const std::string& part : c.console) {
+    EXPECT_NE(run.out.find(part), std::string::npos) << part << " not on the console:\n" << run.out;
+  }
+  for (const File& f : c.after) {
+    EXPECT_EQ(dir.read(f.name), f.content) << f.name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(DataFile, DataFileShapes, ::testing::ValuesIn(shapes()),
+                         [](const auto& info) { return info.param.name; });
+
+// ------------------------------------------- a pedigree that changes
+
+// The binary is held inside the write of one of its console lines: its
+// standard output is a pipe filled so that everything before the line fits
+// and the line does not. Console records are written one at a time and are
+// far shorter than the pipe's atomic write size, so the write of that line
+// waits until the test reads the pipe; meanwhile the test changes the
+// pedigree between two of its passes.
+class HeldRun {
+ public:
+  // Starts the binary in `dir`, to be held at the console line that a plain
+  // run of the same job writes after `before` bytes.
+  HeldRun(const ScratchFolder& dir, size_t before) {
+    int ends[2];
+    if (pipe(ends) != 0) throw std::runtime_error("pipe failed");
+    read_end_ = ends[0];
+    int capacity = fcntl(ends[1], F_SETPIPE_SZ, 4096);
+    if (capacity < 0) capacity = fcntl(ends[1], F_GETPIPE_SZ);
+    capacity_ = static_cast<size_t>(capacity);
+    // Fill the pipe so that `before` bytes and one more fit.
+    filler_ = capacity_ - before - 1;
+    const std::string filler(filler_, '.');
+    if (write(ends[1], filler.data(), filler.size()) != static_cast<ssize_t>(filler.size())) {
+      throw std::runtime_error("filling the pipe failed");
+    }
+    const std::string err_path = (dir.path() / ".stderr").string();
+    pid_ = fork();
+    if (pid_ == 0) {
+      if (chdir(dir.path().c_str()) != 0) _exit(127);
+      const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(ends[1], 1);
+      dup2(err, 2);
+      close(ends[0]);
+      std::string binary = TORVALEN_BINARY;
+      std::string arg = "in.txt";
+      char* argv[] = {binary.data(), arg.data(), nullptr};
+      execv(binary.c_str(), argv);
+      _exit(127);
+    }
+    close(ends[1]);
+  }
+  ~HeldRun() {
+    if (pid_ > 0 && !reaped_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    close(read_end_);
+  }
+
+  // Waits until the binary has written everything before the held line and
+  // sleeps in the write of it. False after ten seconds.
+  bool wait_until_held(size_t before) const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+      int queued = 0;
+      ioctl(read_end_, FIONREAD, &queued);
+      if (static_cast<size_t>(queued) == filler_ + before && sleeps_in_console_write()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+  }
+
+  // Lets the binary go on: reads the pipe to its end, then waits for the
+  // exit status.
+  int finish() {
+    char buffer[4096];
+    while (read(read_end_, buffer, sizeof buffer) > 0) {
+    }
+    int wstatus = 0;
+    waitpid(pid_, &wstatus, 0);
+    reaped_ = true;
+    return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+  }
+
+ private:
+  std::string proc(const char* name) const {
+    std::ifstream file("/proc/" + std::to_string(pid_) + "/" + name);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+  }
+  // The process sleeps, and where the system says so, in a write to its
+  // standard output.
+  bool sleeps_in_console_write() const {
+    const std::string stat = proc("stat");
+    const size_t state = stat.rfind(')');
+    if (state == std::string::npos || stat.substr(state + 2, 1) != "S") return false;
+    const std::string syscall = proc("syscall");
+    if (syscall.empty()) return true;  // not shown here: the state must do
+    return syscall.rfind(std::to_string(SYS_write) + " 0x1 ", 0) == 0;
+  }
+
+  pid_t pid_ = -1;
+  bool reaped_ = false;
+  int read_end_ = -1;
+  size_t capacity_ = 0;  // of the pipe
+  size_t filler_ = 0;
+};
+
+struct Change {
+  std::string name;
+  std::string held_at;  // the console line before which the file changes
+  std::string pedigree;  // its content from then on, written in place
+};
+
+void PrintTo(const Change& c, std::ostream* os) { *os << c.name; }
+
+class ChangingPedigree : public ::testing::TestWithParam<Change> {};
+
+TEST_P(ChangingPedigree, StopsWith8) {
+  const Change& c = GetParam();
+  ScratchFolder dir;
+  lay_out(dir, {});
+  // Where the held line starts in the console output of a plain run.
+  const RunResult plain = run_torvalen(dir, {"in.txt"});
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  const size_t before = plain.out.find(c.held_at);
+  ASSERT_NE(before, std::string::npos);
+  ASSERT_LT(before + 1, size_t{4096});
+  std::filesystem::remove(dir.path() / "TVN_InbrCoef.txt");
+
+  HeldRun run(dir, before);
+  ASSERT_TRUE(run.wait_until_held(before)) << "the run was not held at " << c.held_at;
+  {
+    // In place: the run keeps reading the same file.
+    std::ofstream file(dir.path() / "ped.txt", std::ios::binary | std::ios::trunc);
+    file << c.pedigree;
+  }
+  EXPECT_EQ(run.finish(), 8);
+  const std::string err = dir.read(".stderr");
+  EXPECT_EQ(err.rfind("torvalen: error 8: the pedigree file changed while it was read", 0), 0u)
+      << err;
+  EXPECT_NE(err.find("channel 11, file " + (dir.path() / "ped.txt").string()), std::string::npos)
+      << err;
+  EXPECT_EQ(dir.read("TVN_InbrCoef.txt"), "<missing>") << "stopped before any result";
+}
+
+const char* const kIndividualsLine = "  Reading & storing individuals from pedigree ...";
+const char* const kParentsLine = "  Reading & storing parents from pedigree ...";
+
+INSTANTIATE_TEST_SUITE_P(
+    DataFile, ChangingPedigree,
+    ::testing::Values(
+        Change{"GrownBeforeTheIndividualsPass", kIndividualsLine,
+               std::string(kPedigree) + "F E A\nG F E\n"},
+        Change{"ShrunkBeforeTheIndividualsPass", kIndividualsLine, "A 0 0\nB 0 0\n"},
+        Change{"GrownBeforeTheParentsPass", kParentsLine, std::string(kPedigree) + "F E A\n"},
+        // As many records, one of another individual.
+        Change{"IndividualReplacedBeforeTheParentsPass", kParentsLine,
+               "A 0 0\nB 0 0\nC A B\nX A B\nE C X\n"}),
+    [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace torvalen::testing
