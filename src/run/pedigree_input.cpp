@@ -142,7 +142,6 @@ void read_pedigree(const Settings& settings, Pedigree& pedigree, OutputChannel& 
 
   pedigree.CAP = pedigree_capacity(count);
   pedigree.PED.assign(static_cast<size_t>(pedigree.CAP) + 1, Parents{0, 0});
-  pedigree.IPED.assign(static_cast<size_t>(pedigree.CAP) + 1, Parents{0, 0});
 
   // The individuals and parents passes read some records ahead and start the
   // table lookups of their IDs early: the lookups of one million IDs wait on
@@ -236,7 +235,6 @@ void read_pedigree(const Settings& settings, Pedigree& pedigree, OutputChannel& 
   // individual still gets its row (the added rows are zero).
   const size_t rows = static_cast<size_t>(pedigree.N) + 1;
   if (pedigree.PED.size() < rows) pedigree.PED.resize(rows, Parents{0, 0});
-  if (pedigree.IPED.size() < rows) pedigree.IPED.resize(rows, Parents{0, 0});
 
   write_free_form(log, {" Number of parents without a record in the pedigree file: ",
                         pedigree.NPARENTNOREC});

@@ -26,7 +26,7 @@ int32_t pedigree_capacity(int32_t records);
 
 // The whole pedigree phase: opens PEDFILE on the input channel, checks the
 // field numbers of instruction line 2 against the first record, counts the
-// records, creates PED and IPED (zero; at least N + 1 rows, row 0 unused),
+// records, creates PED (zero; at least N + 1 rows, row 0 unused),
 // enters the individuals, then the parents, writes the progress lines to
 // the console and the counts and warnings to `log`, and closes the file.
 // One record gives one individual; records with too few values or a blank

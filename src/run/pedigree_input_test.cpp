@@ -318,14 +318,14 @@ TEST_P(PedigreeInputTest, FillsTableCountsPedAndLog) {
   EXPECT_EQ(pedigree.IDTABLE.GETFILLED(), N);
   EXPECT_EQ(pedigree.CAP, pedigree_capacity(c.records));
 
-  // Every individual has its row even when N exceeds CAP; IPED is zero.
+  // Every individual has its row even when N exceeds CAP; IPED is left to
+  // the renumbering.
   const size_t rows = static_cast<size_t>(std::max(pedigree.CAP, N)) + 1;
   ASSERT_EQ(pedigree.PED.size(), rows);
-  ASSERT_EQ(pedigree.IPED.size(), rows);
   std::vector<Parents> expected_ped(rows, Parents{0, 0});
   std::copy(c.PED.begin(), c.PED.end(), expected_ped.begin() + 1);
   EXPECT_EQ(pedigree.PED, expected_ped);
-  EXPECT_EQ(pedigree.IPED, std::vector<Parents>(rows, Parents{0, 0}));
+  EXPECT_TRUE(pedigree.IPED.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PedigreeInputTest, ::testing::ValuesIn(kPedigreeCases),

@@ -116,11 +116,11 @@ void renumber(Pedigree& pedigree) {
     fatal_stop(fatal::kPedigreeLoop, text, FatalPlace{});
   }
 
+  // As many rows as PED: CAP, or N when parents without a record outnumber
+  // the spare rows.
   std::vector<Parents>& IPED = pedigree.IPED;
-  std::fill(IPED.begin(), IPED.end(), Parents{0, 0});
-  if (IPED.size() < static_cast<size_t>(pedigree.N) + 1) {
-    IPED.resize(static_cast<size_t>(pedigree.N) + 1, Parents{0, 0});
-  }
+  IPED.assign(std::max(static_cast<size_t>(pedigree.CAP), static_cast<size_t>(pedigree.N)) + 1,
+              Parents{0, 0});
   for (int32_t i = 1; i <= pedigree.N; ++i) {
     const Parents& old_parents = pedigree.PED[static_cast<size_t>(pedigree.NEW2OLD[static_cast<size_t>(i)])];
     for (size_t k = 0; k < 2; ++k) {

@@ -27,7 +27,8 @@ using PedigreeLoop = std::vector<int32_t>;
                                     std::vector<int32_t>* NEWID = nullptr);
 
 // The renumbering step: GETORDER with NFIRST 0 into NEW2OLD and OLD2NEW,
-// then IPED in new numbering (every other row zero). A pedigree loop stops
+// then IPED, created here, in new numbering (rows 1..N; as many rows as PED,
+// every other row zero). A pedigree loop stops
 // the run, naming the IDs along it as A -> B -> A.
 void renumber(Pedigree& pedigree);
 

@@ -60,7 +60,7 @@ struct Pedigree {
   int32_t N = 0;             // NREC + NPARENTNOREC
   int32_t CAP = 0;           // rows the record count provides for PED and IPED
   std::vector<Parents> PED;      // by old number, rows 1..max(CAP, N); row 0 is {0, 0}
-  std::vector<Parents> IPED;     // by new number, rows 1..max(CAP, N); row 0 is {0, 0}
+  std::vector<Parents> IPED;     // by new number, made by renumber; rows as PED
   std::vector<int32_t> NEW2OLD;  // 1..N
   std::vector<int32_t> OLD2NEW;  // 1..N
 };
