@@ -9,7 +9,7 @@
 #include "records/free_form_read.h"
 #include "records/record_values.h"
 #include "run/file_name.h"
-#include "run/read_ahead.h"
+#include "run/id_read_ahead.h"
 #include "run/read_error_warning.h"
 
 namespace torvalen {
@@ -71,29 +71,23 @@ void read_inbreeding_file(const Settings& settings, const Pedigree& pedigree,
   // records ahead so that the slots of the IDs to come are asked for early.
   // The file is read once, from where it stands: it may be a pipe.
   const TABLECHAR_T& table = pedigree.IDTABLE;
-  ReadAhead<TABLECHAR_T::PreparedKey> records(
-      channel,
-      {{static_cast<size_t>(settings.IFIELDIDINBR) - 1, kIdLength},
-       {static_cast<size_t>(settings.IFIELDINBR) - 1, 0}},
-      kReadAheadDepth);
+  IdReadAhead records(channel,
+                      {{static_cast<size_t>(settings.IFIELDIDINBR) - 1, kIdLength},
+                       {static_cast<size_t>(settings.IFIELDINBR) - 1, 0}},
+                      table);
 
   std::vector<double>& F = statistics.F;
   if (F.size() < static_cast<size_t>(pedigree.N) + 1) F.resize(static_cast<size_t>(pedigree.N) + 1);
   std::fill(F.begin(), F.end(), 0.0);
 
   records.start_here();
-  while (const auto* record = records.next(
-             [&](auto& r) {
-               r.extra = table.prepare(r.fields[0]);
-               table.prefetch_slot(r.extra);
-             },
-             [](auto&) {})) {
+  while (const auto* record = records.next(0, 1)) {
     if (!record->complete) {
       log_too_few_values(channel, record->line, log);
       continue;
     }
     const std::string_view id = trim_right(record->fields[0]);
-    const int32_t old_number = table.GETINDEX(record->extra);
+    const int32_t old_number = table.GETINDEX(record->extra.key[0]);
     if (old_number < 0) {
       write_free_form(log, {" Individual in inbreeding file does not exist in pedigree. Check ", id});
       continue;

@@ -9,7 +9,7 @@
 #include "records/free_form_read.h"
 #include "records/record_values.h"
 #include "run/file_name.h"
-#include "run/read_ahead.h"
+#include "run/id_read_ahead.h"
 #include "run/read_error_warning.h"
 
 namespace torvalen {
@@ -58,14 +58,9 @@ void read_list(const std::string& file_name, int line, std::string_view count_la
   // early, and halfway for their stored texts, so that their waits for
   // memory overlap.
   const TABLECHAR_T& table = pedigree.IDTABLE;
-  ReadAhead<TABLECHAR_T::PreparedKey> records(channel, {{0, kIdLength}}, kReadAheadDepth);
+  IdReadAhead records(channel, {{0, kIdLength}}, table);
   records.start();
-  while (const auto* record = records.next(
-             [&table](auto& r) {
-               r.extra = table.prepare(r.fields[0]);
-               table.prefetch_slot(r.extra);
-             },
-             [&table](auto& r) { table.prefetch_stored(r.extra); })) {
+  while (const auto* record = records.next(0, 1)) {
     if (!record->complete) continue;
     // A file that grew since the counting pass would overrun the array.
     if (++records_read > counted) {
@@ -74,7 +69,7 @@ void read_list(const std::string& file_name, int line, std::string_view count_la
                  "than the first",
                  FatalPlace{channel.number(), channel.path()});
     }
-    const int32_t old_number = table.GETINDEX(record->extra);
+    const int32_t old_number = table.GETINDEX(record->extra.key[0]);
     if (old_number < 0) {
       write_free_form(OutputChannel::console(),
                       {" Individual in file with individuals in MK does not exist in pedigree. Check ",

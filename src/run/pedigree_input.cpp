@@ -12,6 +12,7 @@
 #include "records/record_values.h"
 #include "run/file_name.h"
 #include "tables/modhashfun.h"
+#include "run/id_read_ahead.h"
 #include "run/read_ahead.h"
 #include "run/read_error_warning.h"
 
@@ -150,11 +151,7 @@ void read_pedigree(const Settings& settings, Pedigree& pedigree, OutputChannel& 
   // means that the file changed, and the run stops before a record beyond
   // the count is used.
   TABLECHAR_T& table = pedigree.IDTABLE;
-  struct Keys {
-    TABLECHAR_T::PreparedKey id[3];  // individual, sire, dam
-    bool real[2] = {false, false};   // REALPARENT of sire and dam
-  };
-  ReadAhead<Keys> records(channel, kept, kReadAheadDepth);
+  IdReadAhead records(channel, kept, table);  // kept fields 0, 1, 2: individual, sire, dam
   const auto used = [](const auto& record) { return record.complete && !is_blank_id(record.fields[0]); };
 
   write_free_form(console, {" Reading & storing individuals from pedigree ..."});
@@ -166,16 +163,11 @@ void read_pedigree(const Settings& settings, Pedigree& pedigree, OutputChannel& 
   std::vector<int32_t> individual_of_record(static_cast<size_t>(count) + 1, 0);
   int32_t record_number = 0;
   records.start();
-  while (const auto* record = records.next(
-             [&](auto& r) {
-               r.extra.id[0] = table.prepare(r.fields[0]);
-               table.prefetch_slot(r.extra.id[0]);
-             },
-             [&](auto& r) { table.prefetch_stored(r.extra.id[0]); })) {
+  while (const auto* record = records.next(0, 1)) {
     if (!used(*record)) continue;
     if (record_number == count) stop_changed(channel);
     ++record_number;
-    table.ADD(record->extra.id[0], &ISEQCODE, &ISNEW);
+    table.ADD(record->extra.key[0], &ISEQCODE, &ISNEW);
     individual_of_record[static_cast<size_t>(record_number)] = ISEQCODE;
     if (!ISNEW) {
       write_free_form(log, {" Duplicate ID in pedigree file. Check ", trim_right(record->fields[0]),
@@ -191,21 +183,11 @@ void read_pedigree(const Settings& settings, Pedigree& pedigree, OutputChannel& 
                                                          " Dam ID not in pedigree file. Check "};
   record_number = 0;
   records.start();
-  while (const auto* record = records.next(
-             [&](auto& r) {
-               for (int k = 0; k < 2; ++k) {
-                 const std::string& id = r.fields[static_cast<size_t>(k) + 1];
-                 r.extra.real[k] = REALPARENT(settings, id);
-                 if (!r.extra.real[k]) continue;
-                 r.extra.id[k + 1] = table.prepare(id);
-                 table.prefetch_slot(r.extra.id[k + 1]);
-               }
-             },
-             [&](auto& r) {
-               for (int k = 0; k < 2; ++k) {
-                 if (r.extra.real[k]) table.prefetch_stored(r.extra.id[k + 1]);
-               }
-             })) {
+  // Only real parents are looked up.
+  const auto real_parent = [&settings](size_t, const std::string& id) {
+    return REALPARENT(settings, id);
+  };
+  while (const auto* record = records.next(1, 3, real_parent)) {
     if (!used(*record)) continue;
     if (record_number == count) stop_changed(channel);
     ++record_number;
@@ -216,16 +198,16 @@ void read_pedigree(const Settings& settings, Pedigree& pedigree, OutputChannel& 
     if (std::memcmp(table.GET(ISEQCODE).data(), record->fields[0].data(), kIdLength) != 0) {
       stop_changed(channel);
     }
-    for (int k = 0; k < 2; ++k) {  // the sire completely before the dam
-      if (!record->extra.real[k]) continue;
+    for (size_t k = 0; k < 2; ++k) {  // the sire completely before the dam
+      if (!record->extra.looked_up[k + 1]) continue;
       int32_t index = 0;
-      table.ADD(record->extra.id[k + 1], &index, &ISNEW);
+      table.ADD(record->extra.key[k + 1], &index, &ISNEW);
       if (ISNEW) {
-        write_free_form(log, {kMissingParent[k], trim_right(record->fields[static_cast<size_t>(k) + 1]),
+        write_free_form(log, {kMissingParent[k], trim_right(record->fields[k + 1]),
                               " in record ", record_number});
         ++pedigree.NPARENTNOREC;
       }
-      pedigree.PED[static_cast<size_t>(ISEQCODE)][static_cast<size_t>(k)] = index;
+      pedigree.PED[static_cast<size_t>(ISEQCODE)][k] = index;
     }
   }
   if (record_number != count) stop_changed(channel);

@@ -185,6 +185,8 @@ struct PedigreeCase {
   std::vector<Skipped> skipped = {};  // logged before the record count
 };
 
+void PrintTo(const PedigreeCase& c, std::ostream* os) { *os << c.name; }
+
 Settings marker_left_3(const std::string& file) {
   Settings settings = pedigree_settings(file);
   settings.UNKNOWNMODE = 2;
