@@ -10,9 +10,6 @@
 
 namespace torvalen {
 
-// Name of the inbreeding-coefficient file, in the working directory.
-inline constexpr std::string_view kInbreedingFileName = "TVN_InbrCoef.txt";
-
 // One mean-kinship record, "(A,X,F7.4,X,I0,X,I0,X,F5.1)", without its line
 // end: the ID in 25 columns (blank-padded), the mean kinship, the quantile
 // class, NCG and ECG.

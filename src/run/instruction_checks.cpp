@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <vector>
 
-#include "kinship/result_files.h"
 #include "records/channel.h"
 #include "records/fatal_stop.h"
 #include "run/file_name.h"

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tables/table_char.h"
@@ -17,6 +18,9 @@ namespace torvalen {
 inline constexpr int32_t kIdLength = 25;
 // A file name of the instruction file, and the command-line argument.
 inline constexpr int32_t kFileNameLength = 100;
+// The inbreeding-coefficient file the run writes when it computes the
+// coefficients, in the working directory.
+inline constexpr std::string_view kInbreedingFileName = "TVN_InbrCoef.txt";
 
 // The settings of the instruction file. Before it is read every integer is
 // 0, every truth value false and every text filled with NUL characters.
