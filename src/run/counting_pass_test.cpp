@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "records/channel.h"
 #include "testing/log_lines.h"
 #include "testing/scratch_folder.h"
 

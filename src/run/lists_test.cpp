@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "records/channel.h"
 #include "testing/files.h"
 #include "testing/log_lines.h"
 #include "testing/scratch_folder.h"

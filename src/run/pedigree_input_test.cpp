@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "records/channel.h"
 #include "testing/files.h"
 #include "testing/fixed_width.h"
 #include "testing/log_lines.h"
