@@ -64,9 +64,8 @@ int main(int argc, char** argv) {
   }
   if (argc > 3) {
     torvalen::Statistics statistics;
-    timed("inbreeding file", [&] {
-      torvalen::read_inbreeding_file(settings, argv[3], pedigree, statistics, log);
-    });
+    timed("inbreeding file",
+          [&] { torvalen::read_inbreeding_file(settings, argv[3], pedigree, statistics, log); });
   }
   const double table_mib =
       static_cast<double>(pedigree.IDTABLE.memory_bytes()) / (1024.0 * 1024.0);

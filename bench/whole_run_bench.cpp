@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "records/channel.h"
+#include "road/road.h"
 #include "run/instruction_checks.h"
 #include "run/instructions.h"
 #include "run/pedigree_input.h"
 #include "run/renumbering.h"
-#include "road/road.h"
 #include "state/state.h"
 
 namespace {

@@ -51,8 +51,7 @@ TEST(CountDataRecords, CountsUsedRecordsAndLogsEachSkippedOneOnce) {
 
 TEST(CountDataRecords, ReadErrorEndsThePassAndIsWarnedOnConsoleAndLog) {
   ScratchFolder folder;
-  const std::string file =
-      folder.write("data.txt", "A\nB\n" + std::string(2049, 'x') + "\nC\nD\n");
+  const std::string file = folder.write("data.txt", "A\nB\n" + std::string(2049, 'x') + "\nC\nD\n");
   std::string console;
   {
     InputChannel channel(unit::kInput, file);

@@ -112,9 +112,8 @@ TEST(InbreedingFile, ReadsAPipe) {
   ScratchFolder folder;
   Statistics statistics;
   statistics.F.assign(4, 0.0);
-  const std::string log = read_into(
-      three_individuals(),
-      "/proc/self/fd/" + std::to_string(ends[0]), inbreeding_settings(1, 2), statistics, folder);
+  const std::string log = read_into(three_individuals(), "/proc/self/fd/" + std::to_string(ends[0]),
+                                    inbreeding_settings(1, 2), statistics, folder);
   close(ends[0]);
   EXPECT_EQ(statistics.F, (std::vector<double>{0.0, 0.0, 0.5, 0.25}));
   EXPECT_EQ(log, "");
@@ -126,9 +125,9 @@ TEST(InbreedingFile, FileWithoutRecordsLeavesEveryCoefficientZero) {
   Statistics statistics;
   statistics.F.assign(4, 0.5);
   // Nothing to check the field numbers against, and nothing is sized by them.
-  EXPECT_EQ(read_into(three_individuals(), file, inbreeding_settings(1, 100000000), statistics,
-                      folder),
-            "");
+  EXPECT_EQ(
+      read_into(three_individuals(), file, inbreeding_settings(1, 100000000), statistics, folder),
+      "");
   EXPECT_EQ(statistics.F, (std::vector<double>(4, 0.0)));
 }
 
@@ -162,7 +161,8 @@ TEST(InbreedingFileDeathTest, FieldNumbersBeyondTheFirstRecordStopWith4) {
     statistics.F.assign(4, 0.0);
     EXPECT_EXIT(read_into(three_individuals(), file, inbreeding_settings(c.id_field, c.f_field),
                           statistics, folder),
-                ::testing::ExitedWithCode(4), std::string("error 4: .*") + c.message + ".*channel 11, file .*inbr.txt")
+                ::testing::ExitedWithCode(4),
+                std::string("error 4: .*") + c.message + ".*channel 11, file .*inbr.txt")
         << c.file;
   }
 }

@@ -289,7 +289,7 @@ TEST(CheckRewindableInputsDeathTest, PipesStopAndFilesThatCanBeReadAgainPass) {
   ScratchFolder folder;
   RunFileNames names;
   names.pedigree = folder.write("ped.txt", "A 0 0\n");
-  names.reference_list = "/dev/null";           // a device that can seek
+  names.reference_list = "/dev/null";              // a device that can seek
   names.report_list = folder.path("missing.txt");  // left to the opening
   check_rewindable_inputs(names);
 

@@ -86,8 +86,8 @@ void read_pedigree(const Settings& settings, std::string_view file_name, Pedigre
   // Records skipped for too few values or a blank ID are logged here, once;
   // a read error ends all three passes at the same record and is reported
   // once, here too.
-  const int32_t count = count_data_records(channel, {kept[0].number, kept[1].number, kept[2].number},
-                                           BlankId::kSkipped, log);
+  const int32_t count = count_data_records(
+      channel, {kept[0].number, kept[1].number, kept[2].number}, BlankId::kSkipped, log);
   pedigree.NREC = count;
   write_free_form(log, {" Number of individuals with a record in the pedigree file: ", pedigree.NREC});
 

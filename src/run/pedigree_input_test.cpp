@@ -334,8 +334,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PedigreeInputTest, ::testing::ValuesIn(kPedigree
 
 TEST(PedigreeInput, OldNumbersAreRecordsInFileOrderThenParentsAsFirstSeen) {
   ScratchFolder folder;
-  const ReadResult result =
-      read(folder, folder.write("ped.txt", "A G H\nB A K\nG 0 0\nH 0 0\n"));
+  const ReadResult result = read(folder, folder.write("ped.txt", "A G H\nB A K\nG 0 0\nH 0 0\n"));
   const char* ids[] = {"A", "B", "G", "H", "K"};
   for (int32_t old_number = 1; old_number <= 5; ++old_number) {
     EXPECT_EQ(result.pedigree.IDTABLE.GET(old_number), id25(ids[old_number - 1]));
@@ -354,8 +353,8 @@ TEST(PedigreeInput, CountLinesAndWarningsHaveTheirExactLayout) {
   ScratchFolder folder;
   // A 19-character duplicate ID leaves fewer than 12 columns for the number.
   const std::string long_id = "ABCDEFGHIJKLMNOPQRS";
-  const ReadResult result = read(
-      folder, folder.write("ped.txt", long_id + " 0 0\n" + long_id + " 0 K\n"));
+  const ReadResult result =
+      read(folder, folder.write("ped.txt", long_id + " 0 0\n" + long_id + " 0 K\n"));
   EXPECT_EQ(result.log,
             "  Number of individuals with a record in the pedigree file:            2\r\n"
             "  Duplicate ID in pedigree file. Check ABCDEFGHIJKLMNOPQRS in record \r\n"
