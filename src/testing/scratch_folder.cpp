@@ -54,4 +54,13 @@ std::string ScratchFolder::read(std::string_view name) const {
 
 bool ScratchFolder::exists(std::string_view name) const { return fs::exists(path_ / name); }
 
+std::map<std::string, std::string> ScratchFolder::snapshot() const {
+  std::map<std::string, std::string> entries;
+  for (const auto& entry : fs::recursive_directory_iterator(path_)) {
+    const std::string name = fs::relative(entry.path(), path_).string();
+    entries[name] = entry.is_symlink() ? "<link>" : entry.is_directory() ? "<dir>" : read(name);
+  }
+  return entries;
+}
+
 }  // namespace torvalen::testing
