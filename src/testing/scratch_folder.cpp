@@ -57,7 +57,8 @@ bool ScratchFolder::exists(std::string_view name) const { return fs::exists(path
 std::map<std::string, std::string> ScratchFolder::snapshot() const {
   std::map<std::string, std::string> entries;
   for (const auto& entry : fs::recursive_directory_iterator(path_)) {
-    const std::string name = fs::relative(entry.path(), path_).string();
+    // Lexically: fs::relative would follow a link and name its target.
+    const std::string name = entry.path().lexically_relative(path_).string();
     entries[name] = entry.is_symlink() ? "<link>" : entry.is_directory() ? "<dir>" : read(name);
   }
   return entries;
