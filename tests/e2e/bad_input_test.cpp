@@ -14,6 +14,7 @@
 #include "base_job.h"
 #include "binary_runner.h"
 #include "expected_records.h"
+#include "run_checks.h"
 
 namespace torvalen::testing {
 namespace {
@@ -48,17 +49,10 @@ void PrintTo(const BadInput& c, std::ostream* os) { *os << c.name; }
 
 const std::string kHeaderEnd = quantiles_record(4);
 const std::string kGenerationEnd = " Number of individuals in generation 2 is 2";
-const std::string kReferenceCount =
-    count_record(" Number of individuals in calculation of mean kinship: ", 2);
+const std::string kReferenceCount = list_count_records(2, 2)[0];
 // Everything the base job logs after its list counts.
-const std::vector<std::string> kKinshipLines = {
-    "  Population mean kinship:   0.250000000000000     ",
-    "  Mean kinship quantiles ",
-    count_record(" Number of quantiles: ", 4),
-    "  Boundaries:",
-    " from 1 to 2: 0.250",
-    " from 2 to 3: 0.250",
-    " from 3 to 4: 0.250"};
+const std::vector<std::string> kKinshipLines =
+    mean_kinship_records("0.250000000000000", {"0.250", "0.250", "0.250"});
 
 // The base job's result files. C and D are full sibs (kinship 0.25), F is
 // 0 throughout, every boundary is 0.25 so every value is in class 4; the
@@ -257,26 +251,13 @@ class BadInputs : public ::testing::TestWithParam<BadInput> {};
 
 TEST_P(BadInputs, EndAsDocumented) {
   const BadInput& c = GetParam();
-  if (c.memory_limit > 0 && !kAddressSpaceCanBeCapped) {
-    GTEST_SKIP() << "a memory cap cannot work under ASan";
-  }
-
+  if (c.memory_limit > 0 && !kAddressSpaceCanBeCapped) GTEST_SKIP() << kNoCapUnderAsan;
   ScratchFolder dir;
   lay_out(dir, c.files);
 
   const RunResult run = run_torvalen(dir, {"in.txt"}, {.address_space_limit = c.memory_limit});
 
-  EXPECT_EQ(run.status, c.status) << run.err;
-  if (c.status == 0) {
-    EXPECT_EQ(run.err, "");
-  } else {
-    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
-    EXPECT_EQ(run.err.rfind("torvalen: error " + std::to_string(c.status) + ": ", 0), 0u)
-        << run.err;
-    for (const std::string& part : c.message) {
-      EXPECT_NE(run.err.find(part), std::string::npos) << part << " not in " << run.err;
-    }
-  }
+  expect_status_and_message(run, c.status, c.message);
 
   const std::string log = dir.read("run.log");
   if (c.warning_in == Where::kLog) {
@@ -311,9 +292,7 @@ TEST(BadInput, BaseJobRunsToTheEnd) {
       count_record(" Number of parents without a record in the pedigree file: ", 0),
       new_number_record(4)};
   append(after_header, generation_records({2, 2}));
-  append(after_header,
-         {kReferenceCount,
-          count_record(" Number of individuals for which mean kinship is calculated: ", 2)});
+  append(after_header, list_count_records(2, 2));
   append(after_header, kKinshipLines);
   expect_log_tail(dir.read("run.log"), after_header, "");
 }

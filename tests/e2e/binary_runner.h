@@ -44,6 +44,7 @@ inline constexpr bool kAddressSpaceCanBeCapped = true;
 #else
 inline constexpr bool kAddressSpaceCanBeCapped = true;
 #endif
+inline constexpr const char* kNoCapUnderAsan = "a memory cap cannot work under ASan";
 
 // Starts the binary with `args`; standard output and error go to files of
 // `dir` that finish_torvalen reads. Returns the process ID.

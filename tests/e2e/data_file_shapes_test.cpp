@@ -25,6 +25,7 @@
 #include "base_job.h"
 #include "binary_runner.h"
 #include "expected_records.h"
+#include "run_checks.h"
 
 namespace torvalen::testing {
 namespace {
@@ -191,24 +192,13 @@ class DataFileShapes : public ::testing::TestWithParam<Shape> {};
 
 TEST_P(DataFileShapes, GiveTheStatedResultsOrStop) {
   const Shape& c = GetParam();
-  if (c.memory_limit > 0 && !kAddressSpaceCanBeCapped) {
-    GTEST_SKIP() << "a memory cap cannot work under ASan";
-  }
+  if (c.memory_limit > 0 && !kAddressSpaceCanBeCapped) GTEST_SKIP() << kNoCapUnderAsan;
   ScratchFolder dir;
   lay_out(dir, c.files, kBaseJob);
 
   const RunResult run = run_torvalen(dir, {"in.txt"}, {.address_space_limit = c.memory_limit});
 
-  EXPECT_EQ(run.status, c.status) << run.err;
-  if (c.status == 0) {
-    EXPECT_EQ(run.err, "");
-  } else {
-    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
-    EXPECT_EQ(run.err.rfind("torvalen: error " + std::to_string(c.status) + ": ", 0), 0u) << run.err;
-  }
-  for (const std::string& part : c.message) {
-    EXPECT_NE(run.err.find(part), std::string::npos) << part << " not in " << run.err;
-  }
+  expect_status_and_message(run, c.status, c.message);
   const std::string log = dir.read("run.log");
   for (const std::string& part : c.log) {
     EXPECT_NE(log.find(part), std::string::npos) << part << " not in the log:\n" << log;

@@ -16,6 +16,7 @@
 #include "base_job.h"
 #include "binary_runner.h"
 #include "expected_records.h"
+#include "run_checks.h"
 #include "testing/files.h"
 
 namespace torvalen::testing {

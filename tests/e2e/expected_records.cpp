@@ -1,7 +1,5 @@
 #include "expected_records.h"
 
-#include <gtest/gtest.h>
-
 namespace torvalen::testing {
 
 std::string records(const std::vector<std::string>& lines) {
@@ -102,11 +100,23 @@ std::vector<std::string> generation_records(const std::vector<int>& counts) {
   return lines;
 }
 
-void expect_log_tail(const std::string& log, const std::vector<std::string>& records_before,
-                     const std::string& message) {
-  const std::string tail = records(records_before) + message;
-  ASSERT_GE(log.size(), tail.size()) << log;
-  EXPECT_EQ(log.substr(log.size() - tail.size()), tail) << log;
+std::vector<std::string> list_count_records(int reference, int report) {
+  return {count_record(" Number of individuals in calculation of mean kinship: ", reference),
+          count_record(" Number of individuals for which mean kinship is calculated: ", report)};
+}
+
+std::vector<std::string> mean_kinship_records(const std::string& mean,
+                                              const std::vector<std::string>& boundaries) {
+  const int quantiles = static_cast<int>(boundaries.size()) + 1;
+  std::vector<std::string> lines = {"  Population mean kinship:   " + mean + "     ",
+                                    "  Mean kinship quantiles ",
+                                    count_record(" Number of quantiles: ", quantiles),
+                                    "  Boundaries:"};
+  for (int k = 1; k < quantiles; ++k) {
+    lines.push_back(" from " + std::to_string(k) + " to " + std::to_string(k + 1) + ": " +
+                    boundaries[static_cast<size_t>(k) - 1]);
+  }
+  return lines;
 }
 
 }  // namespace torvalen::testing

@@ -72,7 +72,7 @@ std::string quantiles_record(int quantiles);
 std::vector<std::string> calculating_job_records(bool echo, const std::string& reference,
                                                  const std::string& report);
 
-// ---------------------------------------------------------- pedigree passes
+// ----------------------------------------------------------- the run's log
 
 // The log's last record of the pedigree passes for `n` individuals.
 std::string new_number_record(int n);
@@ -80,11 +80,12 @@ std::string new_number_record(int n);
 // The generation counts as the log shows them, generation 1 first.
 std::vector<std::string> generation_records(const std::vector<int>& counts);
 
-// ------------------------------------------------------------------ checks
+// The log's counts of the reference population and the report list.
+std::vector<std::string> list_count_records(int reference, int report);
 
-// Expects `log` to end with `records_before` and then `message`, the
-// stop's own line: every record written before a stop reaches the log.
-void expect_log_tail(const std::string& log, const std::vector<std::string>& records_before,
-                     const std::string& message);
+// The log's mean-kinship summary: the population mean as written and the
+// boundaries between the quantiles (one fewer than the quantiles).
+std::vector<std::string> mean_kinship_records(const std::string& mean,
+                                              const std::vector<std::string>& boundaries);
 
 }  // namespace torvalen::testing

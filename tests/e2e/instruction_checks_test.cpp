@@ -11,6 +11,7 @@
 #include "base_job.h"
 #include "binary_runner.h"
 #include "expected_records.h"
+#include "run_checks.h"
 
 namespace torvalen::testing {
 namespace {
@@ -149,6 +150,19 @@ TEST(FilesNamedTwice, LinksCountAndDevicesMayBeShared) {
 
 // ------------------------------------------------ the other instant checks
 
+// The stop for an unquoted slash in `value` on instruction line `line`.
+std::string slash_message(int line, const std::string& value) {
+  return "instruction line " + std::to_string(line) + ": the slash in " + value +
+         " ends the values of the line; names holding a slash must be quoted, e.g. '" + value +
+         "'";
+}
+
+// The stop for a file name left blank on instruction line `line`.
+std::string blank_name_message(int line) {
+  return "the file name on instruction line " + std::to_string(line) +
+         " is blank or was not read (quote a name that holds a slash)";
+}
+
 struct LineCheck {
   const char* name;
   int line;
@@ -199,32 +213,22 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // ---- unquoted slashes, and the quoted names that mend them
         LineCheck{"SlashInSecondResultName", 7, "mk.txt res2/pop.txt", 4,
-                  "instruction line 7: the slash in res2/pop.txt ends the values of the line; "
-                  "names holding a slash must be quoted, e.g. 'res2/pop.txt'"},
+                  slash_message(7, "res2/pop.txt")},
         LineCheck{"SlashInFirstResultName", 7, "out/mk.txt pop.txt", 4,
-                  "instruction line 7: the slash in out/mk.txt ends the values of the line; "
-                  "names holding a slash must be quoted, e.g. 'out/mk.txt'"},
+                  slash_message(7, "out/mk.txt")},
         LineCheck{"SlashInInbreedingFileName", 5, "data/inbr.txt 1 2", 4,
-                  "instruction line 5: the slash in data/inbr.txt ends the values of the line; "
-                  "names holding a slash must be quoted, e.g. 'data/inbr.txt'"},
+                  slash_message(5, "data/inbr.txt")},
         LineCheck{"SlashBetweenFieldNumbers", 5, "inbr.txt 1/2", 4,
-                  "instruction line 5: the slash in 1/2 ends the values of the line; names "
-                  "holding a slash must be quoted, e.g. '1/2'"},
+                  slash_message(5, "1/2")},
         LineCheck{"QuotedResultNamesWithSlashes", 7, "'out/mk.txt' \"out/pop.txt\"", 0,
                   " file with mean kinship per individual: "},
         LineCheck{"SlashAfterTheLastValue", 8, "4 / quantiles", 0,
                   " Number of quantiles: "},
 
         // ---- names left blank
-        LineCheck{"BlankPedigreeName", 1, "", 3,
-                  "the file name on instruction line 1 is blank or was not read (quote a name "
-                  "that holds a slash)"},
-        LineCheck{"BlankResultName", 7, "'' pop.txt", 3,
-                  "the file name on instruction line 7 is blank or was not read (quote a name "
-                  "that holds a slash)"},
-        LineCheck{"BlankInbreedingFileName", 5, "'' 1 2", 3,
-                  "the file name on instruction line 5 is blank or was not read (quote a name "
-                  "that holds a slash)"},
+        LineCheck{"BlankPedigreeName", 1, "", 3, blank_name_message(1)},
+        LineCheck{"BlankResultName", 7, "'' pop.txt", 3, blank_name_message(7)},
+        LineCheck{"BlankInbreedingFileName", 5, "'' 1 2", 3, blank_name_message(5)},
 
         // ---- line 5 field numbers
         LineCheck{"FieldNumberZero", 5, "inbr.txt 0 2", 4,

@@ -97,16 +97,8 @@ TEST(WholeRun, ComputedInbreedingSingleBasePopulation) {
   log.push_back(count_record(" Number of parents without a record in the pedigree file: ", 2));
   log.push_back(new_number_record(11));
   append(log, generation_records({4, 2, 1, 1, 1, 1, 1}));
-  log.push_back(count_record(" Number of individuals in calculation of mean kinship: ", 7));
-  log.push_back(
-      count_record(" Number of individuals for which mean kinship is calculated: ", 5));
-  log.push_back("  Population mean kinship:   0.288541666666667     ");
-  log.push_back("  Mean kinship quantiles ");
-  log.push_back(count_record(" Number of quantiles: ", 4));
-  log.push_back("  Boundaries:");
-  log.push_back(" from 1 to 2: 0.205");
-  log.push_back(" from 2 to 3: 0.286");
-  log.push_back(" from 3 to 4: 0.341");
+  append(log, list_count_records(7, 5));
+  append(log, mean_kinship_records("0.288541666666667", {"0.205", "0.286", "0.341"}));
   EXPECT_EQ(dir.read("run.log"), records(log));
 
   // New-number order: parents before offspring, parents without a record
@@ -179,15 +171,8 @@ TEST(WholeRun, InbreedingFromFileMultipleBasePopulations) {
   log.push_back("  Individual in inbreeding file does not exist in pedigree. Check ID");
   log.push_back("  Individual in inbreeding file does not exist in pedigree. Check QQ");
   append(log, generation_records({2, 2, 1, 1}));
-  log.push_back(count_record(" Number of individuals in calculation of mean kinship: ", 5));
-  log.push_back(
-      count_record(" Number of individuals for which mean kinship is calculated: ", 3));
-  log.push_back("  Population mean kinship:   0.212451171875000     ");
-  log.push_back("  Mean kinship quantiles ");
-  log.push_back(count_record(" Number of quantiles: ", 3));
-  log.push_back("  Boundaries:");
-  log.push_back(" from 1 to 2: 0.190");
-  log.push_back(" from 2 to 3: 0.217");
+  append(log, list_count_records(5, 3));
+  append(log, mean_kinship_records("0.212451171875000", {"0.190", "0.217"}));
   EXPECT_EQ(dir.read("run.log"), records(log));
 
   EXPECT_EQ(dir.read("TVN_InbrCoef.txt"), "from an earlier run\r\n");
