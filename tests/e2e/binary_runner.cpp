@@ -40,9 +40,8 @@ pid_t start_torvalen(const ScratchFolder& dir, const std::vector<std::string>& a
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
     if (chdir(cwd.c_str()) != 0) _exit(127);
-    const int out = how.stdout_fd >= 0
-                        ? how.stdout_fd
-                        : open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int out = how.stdout_fd >= 0 ? how.stdout_fd
+                                       : open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int err = open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (out < 0 || err < 0) _exit(127);
     move_descriptor(out, 1);

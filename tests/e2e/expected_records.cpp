@@ -108,10 +108,9 @@ std::vector<std::string> list_count_records(int reference, int report) {
 std::vector<std::string> mean_kinship_records(const std::string& mean,
                                               const std::vector<std::string>& boundaries) {
   const int quantiles = static_cast<int>(boundaries.size()) + 1;
-  std::vector<std::string> lines = {"  Population mean kinship:   " + mean + "     ",
-                                    "  Mean kinship quantiles ",
-                                    count_record(" Number of quantiles: ", quantiles),
-                                    "  Boundaries:"};
+  std::vector<std::string> lines = {
+      "  Population mean kinship:   " + mean + "     ", "  Mean kinship quantiles ",
+      count_record(" Number of quantiles: ", quantiles), "  Boundaries:"};
   for (int k = 1; k < quantiles; ++k) {
     lines.push_back(" from " + std::to_string(k) + " to " + std::to_string(k + 1) + ": " +
                     boundaries[static_cast<size_t>(k) - 1]);

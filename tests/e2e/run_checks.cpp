@@ -15,8 +15,7 @@ void expect_status_and_message(const RunResult& run, int status,
     EXPECT_EQ(run.err, "");
   } else {
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
-    EXPECT_EQ(run.err.rfind("torvalen: error " + std::to_string(status) + ": ", 0), 0u)
-        << run.err;
+    EXPECT_EQ(run.err.rfind("torvalen: error " + std::to_string(status) + ": ", 0), 0u) << run.err;
   }
   for (const std::string& part : message_parts) {
     EXPECT_NE(run.err.find(part), std::string::npos) << part << " not in " << run.err;
