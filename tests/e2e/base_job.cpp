@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 
 namespace torvalen::testing {
 
@@ -13,10 +14,10 @@ std::string instructions_with(int line, const std::string& text) {
 }
 
 std::string instructions_with(const std::vector<std::pair<int, std::string>>& changes) {
-  std::vector<std::string> lines = {"ped.txt",        "1 2 3",      "incl.txt",
-                                    "comp.txt",       "!calculate", "single 0",
-                                    "mk.txt pop.txt", "4",          "run.log"};
-  for (const auto& [line, text] : changes) lines[static_cast<size_t>(line) - 1] = text;
+  std::vector<std::string> lines;
+  std::istringstream base(kInstructions);
+  for (std::string line; std::getline(base, line);) lines.push_back(line);
+  for (const auto& [line, text] : changes) lines.at(static_cast<size_t>(line) - 1) = text;
   std::string joined;
   for (const std::string& l : lines) joined += l + "\n";
   return joined;
