@@ -7,14 +7,22 @@
 #include <string_view>
 
 #include "records/free_form_line.h"
+#include "testing/fixed_width.h"
 
 namespace torvalen::testing {
 
-// One free-form count line: the opening blank, the label, the number in 12
-// columns, CR LF.
-inline std::string count_line(std::string_view label, int32_t number) {
-  std::string digits = std::to_string(number);
-  return " " + std::string(label) + std::string(12 - digits.size(), ' ') + digits + "\r\n";
+// An integer as free-form output writes it: right-aligned in 12 columns.
+inline std::string free_int(int64_t number) { return right(std::to_string(number), 12); }
+
+// One free-form count record: the opening blank, the label, the number in
+// 12 columns.
+inline std::string count_record(std::string_view label, int64_t number) {
+  return " " + std::string(label) + free_int(number);
+}
+
+// The same record as a line of the log, ended with CR LF.
+inline std::string count_line(std::string_view label, int64_t number) {
+  return count_record(label, number) + "\r\n";
 }
 
 // A warning about one record of a data file: the text, the file's name, " at

@@ -54,4 +54,14 @@ std::string ScratchFolder::read(std::string_view name) const {
 
 bool ScratchFolder::exists(std::string_view name) const { return fs::exists(path_ / name); }
 
+std::map<std::string, std::string> ScratchFolder::snapshot() const {
+  std::map<std::string, std::string> entries;
+  for (const auto& entry : fs::recursive_directory_iterator(path_)) {
+    // Lexically: fs::relative would follow a link and name its target.
+    const std::string name = entry.path().lexically_relative(path_).string();
+    entries[name] = entry.is_symlink() ? "<link>" : entry.is_directory() ? "<dir>" : read(name);
+  }
+  return entries;
+}
+
 }  // namespace torvalen::testing

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,10 @@ class ScratchFolder {
   // The content of `name`, or the text "<missing>" when there is no such file.
   std::string read(std::string_view name) const;
   bool exists(std::string_view name) const;
+  // Every entry below the folder by its relative name: a file's content,
+  // "<dir>" for a folder, "<link>" for a symbolic link; to show that a run
+  // created or changed nothing.
+  std::map<std::string, std::string> snapshot() const;
 
  private:
   std::filesystem::path path_;

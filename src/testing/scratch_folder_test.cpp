@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <map>
 #include <stdexcept>
 #include <string>
 
@@ -40,6 +41,19 @@ TEST(ScratchFolder, EachOneIsNew) {
   const ScratchFolder second;
   EXPECT_NE(first.path(), second.path());
   EXPECT_TRUE(fs::is_empty(second.path()));
+}
+
+TEST(ScratchFolder, SnapshotShowsEveryEntryBelowIt) {
+  const ScratchFolder folder;
+  folder.write("a.txt", "a");
+  fs::create_directory(folder.path() / "sub");
+  folder.write("sub/b.txt", std::string("b\0", 2));
+  fs::create_symlink("a.txt", folder.path() / "link");
+  const std::map<std::string, std::string> expected = {{"a.txt", "a"},
+                                                       {"link", "<link>"},
+                                                       {"sub", "<dir>"},
+                                                       {"sub/b.txt", std::string("b\0", 2)}};
+  EXPECT_EQ(folder.snapshot(), expected);
 }
 
 TEST(Files, WholeFileBackAndFailuresThatShow) {

@@ -11,26 +11,16 @@
 #include <utility>
 #include <vector>
 
+#include "base_job.h"
 #include "binary_runner.h"
-#include "testing/fixed_width.h"
+#include "expected_records.h"
+#include "run_checks.h"
 
 namespace torvalen::testing {
 namespace {
 
-// The job every row starts from: founders A and B, their full sibs C and D;
-// C and D form the reference population, A and C are reported on.
-const char* const kInstructions =
-    "ped.txt\n1 2 3\nincl.txt\ncomp.txt\n!calculate\nsingle 0\nmk.txt pop.txt\n4\nrun.log\n";
-const char* const kPedigree = "A 0 0\nB 0 0\nC A B\nD A B\n";
-
-// A file a row writes instead of the base job's one. kRemove leaves no
-// file, kDirectory puts an empty directory in its place.
-const char* const kRemove = "<remove>";
-const char* const kDirectory = "<directory>";
-struct File {
-  std::string name;
-  std::string content;
-};
+// Every row changes the base job: founders A and B, their full sibs C and
+// D; C and D form the reference population, A and C are reported on.
 
 // Where a row's warning must show.
 enum class Where { kNone, kLog, kConsole };
@@ -41,7 +31,7 @@ const char* const kMissing = "<missing>";
 
 struct BadInput {
   std::string name;
-  std::vector<File> files;  // changes to the base job
+  std::vector<File> files;  // changes to the base job (kRemove, kDirectory)
   int status;
   std::vector<std::string> message;  // parts of the one stderr line; none for status 0
   Where warning_in;
@@ -57,33 +47,12 @@ void PrintTo(const BadInput& c, std::ostream* os) { *os << c.name; }
 
 // ---------------------------------------------------------------- layouts
 
-// A free-form line of a label and a 32-bit integer that fit one record.
-std::string label_int(const std::string& label, int value) {
-  return " " + label + right(std::to_string(value), 12);
-}
-// A mean-kinship record: ID, F7.4, class, NCG, F5.1.
-std::string mk_record(const std::string& id, const std::string& mk, int quantile_class, int ncg,
-                      const std::string& ecg) {
-  return padded(id, 25) + " " + right(mk, 7) + " " + std::to_string(quantile_class) + " " +
-         std::to_string(ncg) + " " + right(ecg, 5);
-}
-std::string inbreeding_record(const std::string& id) { return padded(id, 25) + "  0.0000"; }
-
-// The log's last header record, with 4 quantiles.
-const std::string kHeaderEnd = label_int(" number of quantiles for presenting mean kinship: ", 4);
-std::string pedigree_end(int n) { return label_int(" New number of individuals in pedigree: ", n); }
+const std::string kHeaderEnd = quantiles_record(4);
 const std::string kGenerationEnd = " Number of individuals in generation 2 is 2";
-const std::string kReferenceCount =
-    label_int(" Number of individuals in calculation of mean kinship: ", 2);
+const std::string kReferenceCount = list_count_records(2, 2)[0];
 // Everything the base job logs after its list counts.
-const std::vector<std::string> kKinshipLines = {
-    "  Population mean kinship:   0.250000000000000     ",
-    "  Mean kinship quantiles ",
-    label_int(" Number of quantiles: ", 4),
-    "  Boundaries:",
-    " from 1 to 2: 0.250",
-    " from 2 to 3: 0.250",
-    " from 3 to 4: 0.250"};
+const std::vector<std::string> kKinshipLines =
+    mean_kinship_records("0.250000000000000", {"0.250", "0.250", "0.250"});
 
 // The base job's result files. C and D are full sibs (kinship 0.25), F is
 // 0 throughout, every boundary is 0.25 so every value is in class 4; the
@@ -108,23 +77,6 @@ std::string chain_offspring_first(int generations) {
   return text + "I1 0 0\n";
 }
 
-// A loop of `length` individuals: L1's sire is L2, ..., L<length>'s is L1.
-std::string loop_pedigree(int length) {
-  std::string text;
-  for (int k = 1; k <= length; ++k) {
-    text += "L" + std::to_string(k) + " L" + std::to_string(k % length + 1) + " 0\n";
-  }
-  return text + "A 0 0\nB 0 0\n";
-}
-// The walk starts at L1 and follows sires: L1 -> L2 -> ... -> L1; a loop
-// of more than 20 shows its first 20 and the count of the others.
-std::string loop_message(int length) {
-  std::string text = "L1";
-  for (int k = 2; k <= std::min(length, 20); ++k) text += " -> L" + std::to_string(k);
-  if (length > 20) text += " -> ... (" + std::to_string(length - 20) + " more individuals)";
-  return text + " -> L1";
-}
-
 // Bytes that are no ID of the pedigree and hold no quote, comma, slash or
 // digit: control characters, DEL and bytes above 127, with blanks, TABs
 // and line feeds between them. A fixed generator keeps it the same.
@@ -146,15 +98,6 @@ const std::string kGarbageId = std::string("\0\x01\xff", 3);
 const std::string kLongId1 = std::string(999, 'a') + "1";
 const std::string kLongId2 = std::string(999, 'a') + "2";
 
-std::string instructions_with(int line, const std::string& text) {
-  std::vector<std::string> lines = {"ped.txt", "1 2 3",  "incl.txt",   "comp.txt", "!calculate",
-                                    "single 0", "mk.txt pop.txt", "4", "run.log"};
-  lines[static_cast<size_t>(line) - 1] = text;
-  std::string joined;
-  for (const std::string& l : lines) joined += l + "\n";
-  return joined;
-}
-
 std::vector<BadInput> bad_inputs() {
   const std::string read_inbreeding = instructions_with(5, "inbr.txt 1 2");
   return {
@@ -166,7 +109,7 @@ std::vector<BadInput> bad_inputs() {
        {"file not found", "channel 11", "/ped.txt"}, Where::kNone, "", {kHeaderEnd},
        {{"TVN_InbrCoef.txt", kMissing}, {"pop.txt", kMissing}}},
       {"MissingInbreedingFile", {{"in.txt", read_inbreeding}}, 29,
-       {"file not found", "channel 11", "/inbr.txt"}, Where::kNone, "", {pedigree_end(4)},
+       {"file not found", "channel 11", "/inbr.txt"}, Where::kNone, "", {new_number_record(4)},
        {{"TVN_InbrCoef.txt", kMissing}}},
       {"MissingReferenceList", {{"incl.txt", kRemove}}, 29,
        {"file not found", "channel 11", "/incl.txt"}, Where::kNone, "", {kGenerationEnd},
@@ -252,11 +195,11 @@ std::vector<BadInput> bad_inputs() {
 
       // ---- pedigree loops stop the run naming the IDs along the loop
       {"LoopOfLengthOne", {{"ped.txt", "L1 L1 0\nA 0 0\n"}}, 5, {"L1 -> L1"}, Where::kNone, "",
-       {pedigree_end(2)}, {{"TVN_InbrCoef.txt", kMissing}}},
+       {new_number_record(2)}, {{"TVN_InbrCoef.txt", kMissing}}},
       {"LoopOfLengthTwo", {{"ped.txt", loop_pedigree(2)}}, 5, {loop_message(2)}, Where::kNone,
-       "", {pedigree_end(4)}, {}},
+       "", {new_number_record(4)}, {}},
       {"LoopOfLengthThousand", {{"ped.txt", loop_pedigree(1000)}}, 5, {loop_message(1000)},
-       Where::kNone, "", {pedigree_end(1002)}, {}},
+       Where::kNone, "", {new_number_record(1002)}, {}},
 
       // ---- 900 generations given offspring first: a normal run
       {"ChainOfNineHundredGenerationsOffspringFirst",
@@ -287,15 +230,15 @@ std::vector<BadInput> bad_inputs() {
       // ---- coefficients of the inbreeding file that are no number
       {"CoefficientNotANumber",
        {{"in.txt", read_inbreeding}, {"inbr.txt", "A 0\nB 0\nC x0.5\nD 0\n"}}, 59,
-       {"channel 11", "/inbr.txt"}, Where::kNone, "", {pedigree_end(4)},
+       {"channel 11", "/inbr.txt"}, Where::kNone, "", {new_number_record(4)},
        {{"TVN_InbrCoef.txt", kMissing}}},
       {"CoefficientOutOfRange",
        {{"in.txt", read_inbreeding}, {"inbr.txt", "A 0\nB 1e999\n"}}, 64,
        {"input conversion error", "channel 11", "/inbr.txt"}, Where::kNone, "",
-       {pedigree_end(4)}, {}},
+       {new_number_record(4)}, {}},
       {"CoefficientMissing", {{"in.txt", read_inbreeding}, {"inbr.txt", "A,,\nB 0\n"}}, 24,
        {"end-of-file during read", "channel 11", "/inbr.txt"}, Where::kNone, "",
-       {pedigree_end(4)}, {}},
+       {new_number_record(4)}, {}},
 
       // ---- an allocation beyond the memory limit: 2e9 quantile boundaries
       {"AllocationBeyondMemoryLimit", {{"in.txt", instructions_with(8, "2000000000")}}, 41,
@@ -304,53 +247,17 @@ std::vector<BadInput> bad_inputs() {
   };
 }
 
-// AddressSanitizer reserves far more address space than any cap allows.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
-
 class BadInputs : public ::testing::TestWithParam<BadInput> {};
 
 TEST_P(BadInputs, EndAsDocumented) {
   const BadInput& c = GetParam();
-  if (c.memory_limit > 0 && kSanitized) GTEST_SKIP() << "a memory cap cannot work under ASan";
-
+  if (c.memory_limit > 0 && !kAddressSpaceCanBeCapped) GTEST_SKIP() << kNoCapUnderAsan;
   ScratchFolder dir;
-  std::vector<File> files = {{"in.txt", kInstructions}, {"ped.txt", kPedigree},
-                             {"incl.txt", "C\nD\n"},    {"comp.txt", "A\nC\n"}};
-  for (const File& change : c.files) {
-    auto it = std::find_if(files.begin(), files.end(),
-                           [&](const File& f) { return f.name == change.name; });
-    if (it != files.end()) files.erase(it);
-    if (change.content == kDirectory) {
-      std::filesystem::create_directory(dir.path() / change.name);
-    } else if (change.content != kRemove) {
-      files.push_back(change);
-    }
-  }
-  for (const File& f : files) dir.write(f.name, f.content);
+  lay_out(dir, c.files);
 
-  const RunResult run = run_torvalen(dir, {"in.txt"}, c.memory_limit);
+  const RunResult run = run_torvalen(dir, {"in.txt"}, {.address_space_limit = c.memory_limit});
 
-  EXPECT_EQ(run.status, c.status) << run.err;
-  if (c.status == 0) {
-    EXPECT_EQ(run.err, "");
-  } else {
-    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
-    EXPECT_EQ(run.err.rfind("torvalen: error " + std::to_string(c.status) + ": ", 0), 0u)
-        << run.err;
-    for (const std::string& part : c.message) {
-      EXPECT_NE(run.err.find(part), std::string::npos) << part << " not in " << run.err;
-    }
-  }
+  expect_status_and_message(run, c.status, c.message);
 
   const std::string log = dir.read("run.log");
   if (c.warning_in == Where::kLog) {
@@ -360,11 +267,7 @@ TEST_P(BadInputs, EndAsDocumented) {
   }
   // The log holds every record written before the stop, then the stop's
   // own message.
-  if (!c.log_tail.empty()) {
-    const std::string tail = records(c.log_tail) + run.err;
-    ASSERT_GE(log.size(), tail.size()) << log;
-    EXPECT_EQ(log.substr(log.size() - tail.size()), tail) << log;
-  }
+  if (!c.log_tail.empty()) expect_log_tail(log, c.log_tail, run.err);
   for (const File& f : c.after) {
     EXPECT_TRUE(dir.read(f.name) == f.content) << f.name << ":\n" << dir.read(f.name);
   }
@@ -377,31 +280,21 @@ INSTANTIATE_TEST_SUITE_P(BadInput, BadInputs, ::testing::ValuesIn(bad_inputs()),
 // change: a complete run with the files worked out above.
 TEST(BadInput, BaseJobRunsToTheEnd) {
   ScratchFolder dir;
-  dir.write("in.txt", kInstructions);
-  dir.write("ped.txt", kPedigree);
-  dir.write("incl.txt", "C\nD\n");
-  dir.write("comp.txt", "A\nC\n");
+  lay_out(dir, {});
   const RunResult run = run_torvalen(dir, {"in.txt"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(dir.read("TVN_InbrCoef.txt"), kInbreedingFile);
   EXPECT_EQ(dir.read("pop.txt"), kPopulationFile);
   EXPECT_EQ(dir.read("mk.txt"), kIndividualFile);
-  const std::string log = dir.read("run.log");
   std::vector<std::string> after_header = {
-      label_int(" Number of individuals with a record in the pedigree file: ", 4),
-      label_int(" Number of parents without a record in the pedigree file: ", 0),
-      pedigree_end(4),
-      "",
-      " Number of generations in the pedigree is 2",
-      "",
-      " Number of individuals in generation 1 is 2",
-      kGenerationEnd,
-      kReferenceCount,
-      label_int(" Number of individuals for which mean kinship is calculated: ", 2)};
-  after_header.insert(after_header.end(), kKinshipLines.begin(), kKinshipLines.end());
-  const std::string expected = records({kHeaderEnd}) + records(after_header);
-  ASSERT_GE(log.size(), expected.size());
-  EXPECT_EQ(log.substr(log.size() - expected.size()), expected) << log;
+      kHeaderEnd,
+      count_record(" Number of individuals with a record in the pedigree file: ", 4),
+      count_record(" Number of parents without a record in the pedigree file: ", 0),
+      new_number_record(4)};
+  append(after_header, generation_records({2, 2}));
+  append(after_header, list_count_records(2, 2));
+  append(after_header, kKinshipLines);
+  expect_log_tail(dir.read("run.log"), after_header, "");
 }
 
 }  // namespace

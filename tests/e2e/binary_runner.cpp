@@ -5,30 +5,50 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <stdexcept>
 
 namespace torvalen::testing {
 
 namespace fs = std::filesystem;
 
-RunResult run_torvalen(const ScratchFolder& dir, const std::vector<std::string>& args,
-                       long limit_bytes) {
-  const fs::path out_path = dir.path() / ".stdout";
-  const fs::path err_path = dir.path() / ".stderr";
+namespace {
+
+fs::path out_path(const ScratchFolder& dir) { return dir.path() / ".stdout"; }
+fs::path err_path(const ScratchFolder& dir) { return dir.path() / ".stderr"; }
+
+void set_limit(int resource, long bytes) {
+  if (bytes <= 0) return;
+  const rlimit limit{static_cast<rlim_t>(bytes), static_cast<rlim_t>(bytes)};
+  setrlimit(resource, &limit);
+}
+
+// Moves `fd` to `target` and closes the original.
+void move_descriptor(int fd, int target) {
+  if (fd == target) return;
+  dup2(fd, target);
+  close(fd);
+}
+
+}  // namespace
+
+pid_t start_torvalen(const ScratchFolder& dir, const std::vector<std::string>& args,
+                     const Surroundings& how) {
+  const fs::path cwd = how.cwd.empty() ? dir.path() : how.cwd;
+  const fs::path out_file = out_path(dir);
+  const fs::path err_file = err_path(dir);
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
-    if (chdir(dir.path().c_str()) != 0) _exit(127);
-    const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (chdir(cwd.c_str()) != 0) _exit(127);
+    const int out = how.stdout_fd >= 0 ? how.stdout_fd
+                                       : open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (out < 0 || err < 0) _exit(127);
-    dup2(out, 1);
-    dup2(err, 2);
-    if (limit_bytes > 0) {
-      rlimit limit{static_cast<rlim_t>(limit_bytes), static_cast<rlim_t>(limit_bytes)};
-      setrlimit(RLIMIT_AS, &limit);
-    }
+    move_descriptor(out, 1);
+    move_descriptor(err, 2);
+    for (const int fd : how.closed) close(fd);
+    set_limit(RLIMIT_AS, how.address_space_limit);
+    set_limit(RLIMIT_FSIZE, how.file_size_limit);
     std::vector<char*> argv;
     std::string binary = TORVALEN_BINARY;
     argv.push_back(binary.data());
@@ -38,21 +58,25 @@ RunResult run_torvalen(const ScratchFolder& dir, const std::vector<std::string>&
     execv(binary.c_str(), argv.data());
     _exit(127);
   }
+  if (how.stdout_fd >= 0) close(how.stdout_fd);
+  return pid;
+}
+
+RunResult finish_torvalen(const ScratchFolder& dir, pid_t pid) {
   int wstatus = 0;
   waitpid(pid, &wstatus, 0);
   RunResult result;
   result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-  result.out = dir.read(".stdout");
+  if (fs::exists(out_path(dir))) result.out = dir.read(".stdout");
   result.err = dir.read(".stderr");
-  fs::remove(out_path);
-  fs::remove(err_path);
+  fs::remove(out_path(dir));
+  fs::remove(err_path(dir));
   return result;
 }
 
-std::string records(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
+RunResult run_torvalen(const ScratchFolder& dir, const std::vector<std::string>& args,
+                       const Surroundings& how) {
+  return finish_torvalen(dir, start_torvalen(dir, args, how));
 }
 
 }  // namespace torvalen::testing

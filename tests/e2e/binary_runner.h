@@ -2,6 +2,9 @@
 // what it wrote: exit status, standard output, standard error and files.
 #pragma once
 
+#include <sys/types.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,16 +15,48 @@ namespace torvalen::testing {
 // What one run of the binary left behind.
 struct RunResult {
   int status = -1;  // exit status, or -1 when the process did not exit
-  std::string out;
+  std::string out;  // empty when standard output went to the test's descriptor
   std::string err;
 };
 
-// Runs the binary with `args` in `dir`; `limit_bytes` > 0 caps its address
-// space.
-RunResult run_torvalen(const ScratchFolder& dir, const std::vector<std::string>& args,
-                       long limit_bytes = 0);
+// How the process is set up before the binary starts, as a shell, a user's
+// limits or a pipeline may leave it.
+struct Surroundings {
+  std::filesystem::path cwd = {};  // working folder; empty: the scratch folder
+  std::vector<int> closed = {};    // descriptors closed before the start
+  // When set, standard output goes there (a pipe end), and the test's copy
+  // is closed once the binary has started.
+  int stdout_fd = -1;
+  long address_space_limit = 0;  // bytes, 0 for none
+  long file_size_limit = 0;      // bytes, 0 for none
+};
 
-// Joins `lines`, each ended with CR LF, as the program writes records.
-std::string records(const std::vector<std::string>& lines);
+// AddressSanitizer reserves far more address space than any cap allows, so
+// runs under an address-space limit cannot work in a sanitized build.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kAddressSpaceCanBeCapped = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kAddressSpaceCanBeCapped = false;
+#else
+inline constexpr bool kAddressSpaceCanBeCapped = true;
+#endif
+#else
+inline constexpr bool kAddressSpaceCanBeCapped = true;
+#endif
+inline constexpr const char* kNoCapUnderAsan = "a memory cap cannot work under ASan";
+
+// Starts the binary with `args`; standard output and error go to files of
+// `dir` that finish_torvalen reads. Returns the process ID.
+pid_t start_torvalen(const ScratchFolder& dir, const std::vector<std::string>& args,
+                     const Surroundings& how = {});
+
+// Waits for the binary start_torvalen started with the same `dir` and
+// collects what it wrote to standard output and error.
+RunResult finish_torvalen(const ScratchFolder& dir, pid_t pid);
+
+// Runs the binary with `args` to its end.
+RunResult run_torvalen(const ScratchFolder& dir, const std::vector<std::string>& args,
+                       const Surroundings& how = {});
 
 }  // namespace torvalen::testing

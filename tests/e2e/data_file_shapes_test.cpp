@@ -22,32 +22,28 @@
 #include <thread>
 #include <vector>
 
+#include "base_job.h"
 #include "binary_runner.h"
-#include "testing/fixed_width.h"
+#include "expected_records.h"
+#include "run_checks.h"
 
 namespace torvalen::testing {
 namespace {
 
-// The job every row starts from: founders A and B, their full sibs C and D,
-// and E, a son of C and D with F = 0.25. C and D form the reference
-// population; E and C are reported on.
-const char* const kInstructions =
-    "ped.txt\n1 2 3\nincl.txt\ncomp.txt\n!calculate\nsingle 0\nmk.txt pop.txt\n4\nrun.log\n";
-const char* const kPedigree = "A 0 0\nB 0 0\nC A B\nD A B\nE C D\n";
-const char* const kReference = "C\nD\n";
-const char* const kReport = "E\nC\n";
+// The job every row starts from: the base job's founders A and B and their
+// full sibs C and D, and E, a son of C and D with F = 0.25. C and D form
+// the reference population; E and C are reported on.
+const char* const kPedigreeWithE = "A 0 0\nB 0 0\nC A B\nD A B\nE C D\n";
+const char* const kReportOfE = "E\nC\n";
+const std::vector<File> kBaseJob = {{"in.txt", kInstructions},
+                                    {"ped.txt", kPedigreeWithE},
+                                    {"incl.txt", kReferenceList},
+                                    {"comp.txt", kReportOfE}};
 
-std::string inbreeding_record(const std::string& id, const std::string& f) {
-  return padded(id, 25) + " " + right(f, 7) + "\r\n";
-}
-std::string mk_record(const std::string& id, const std::string& mk, int ncg, const std::string& ecg) {
-  return padded(id, 25) + " " + right(mk, 7) + " 4 " + std::to_string(ncg) + " " + right(ecg, 5) +
-         "\r\n";
-}
 // A warning about a record of a file: the text, the file, " at line " and
 // the line in 12 columns, as a free-form log record.
 std::string at_line(const std::string& text, const std::string& file, int line) {
-  return " " + text + file + " at line " + right(std::to_string(line), 12) + "\r\n";
+  return " " + text + file + " at line " + free_int(line) + "\r\n";
 }
 std::string too_few(const std::string& file, int line) {
   return at_line(" Too few values; record skipped. Check ", file, line);
@@ -55,27 +51,17 @@ std::string too_few(const std::string& file, int line) {
 std::string no_id(const std::string& file, int line) {
   return at_line(" No ID; record skipped. Check ", file, line);
 }
-std::string count_line(const std::string& label, int value) {
-  return " " + label + right(std::to_string(value), 12) + "\r\n";
-}
 
 // The base job's results.
-const std::string kInbreedingFile = inbreeding_record("A", "0.0000") +
-                                    inbreeding_record("B", "0.0000") +
-                                    inbreeding_record("C", "0.0000") +
-                                    inbreeding_record("D", "0.0000") +
-                                    inbreeding_record("E", "0.2500");
-const std::string kIndividualFile = mk_record("E", "0.3750", 2, "2.0") + mk_record("C", "0.3750", 1, "1.0");
-const std::string kPopulationFile = mk_record("D", "0.2500", 1, "1.0") + mk_record("C", "0.2500", 1, "1.0");
+const std::string kInbreedingFile =
+    records({inbreeding_record("A"), inbreeding_record("B"), inbreeding_record("C"),
+             inbreeding_record("D"), inbreeding_record("E", "0.2500")});
+const std::string kIndividualFile =
+    records({mk_record("E", "0.3750", 4, 2, "2.0"), mk_record("C", "0.3750", 4, 1, "1.0")});
+const std::string kPopulationFile =
+    records({mk_record("D", "0.2500", 4, 1, "1.0"), mk_record("C", "0.2500", 4, 1, "1.0")});
 
 const std::string kBom = "\xEF\xBB\xBF";
-// Stands for a FIFO in place of a file.
-const char* const kFifo = "<fifo>";
-
-struct File {
-  std::string name;
-  std::string content;
-};
 
 struct Shape {
   std::string name;
@@ -90,15 +76,6 @@ struct Shape {
 
 void PrintTo(const Shape& c, std::ostream* os) { *os << c.name; }
 
-std::string instructions_with(int line, const std::string& text) {
-  std::vector<std::string> lines = {"ped.txt",  "1 2 3",          "incl.txt", "comp.txt", "!calculate",
-                                    "single 0", "mk.txt pop.txt", "4",        "run.log"};
-  lines[static_cast<size_t>(line) - 1] = text;
-  std::string joined;
-  for (const std::string& l : lines) joined += l + "\n";
-  return joined;
-}
-
 // The results of a run that reads the file as the base job does.
 const std::vector<File> kBaseResults = {{"TVN_InbrCoef.txt", kInbreedingFile},
                                         {"mk.txt", kIndividualFile},
@@ -106,9 +83,9 @@ const std::vector<File> kBaseResults = {{"TVN_InbrCoef.txt", kInbreedingFile},
 
 std::vector<Shape> shapes() {
   const std::string read_inbreeding = instructions_with(5, "inbr.txt 1 2");
-  const std::string inbreeding_file = "A 0\nB 0\nC 0\nD 0\n";
+  const std::string inbreeding_file = kCoefficients;
   // The log's last pedigree line for N individuals.
-  const auto n_line = [](int n) { return count_line(" New number of individuals in pedigree: ", n); };
+  const auto n_line = [](int n) { return new_number_record(n) + "\r\n"; };
   const std::string kMissingSire = "  Sire ID not in pedigree file. Check ";
   return {
       // ---- pedigrees as spreadsheets and R export them: the same results
@@ -127,18 +104,18 @@ std::vector<Shape> shapes() {
        kBaseResults},
       {"ByteOrderMarkOnEveryFile",
        {{"in.txt", kBom + kInstructions},
-        {"ped.txt", kBom + kPedigree},
-        {"incl.txt", kBom + kReference},
-        {"comp.txt", kBom + kReport}},
+        {"ped.txt", kBom + kPedigreeWithE},
+        {"incl.txt", kBom + kReferenceList},
+        {"comp.txt", kBom + kReportOfE}},
        0, {}, {n_line(5)}, {}, kBaseResults},
       // D's sire is unknown: C and D are half sibs, and E's F is 0.125, not
       // what the sire of the record before would give.
       {"EmptySireCell",
        {{"ped.txt", "A,,\nB,,\nC,A,B\nD,,B\nE,C,D\n"}},
        0, {}, {n_line(5)}, {},
-       {{"TVN_InbrCoef.txt", inbreeding_record("A", "0.0000") + inbreeding_record("B", "0.0000") +
-                                 inbreeding_record("C", "0.0000") + inbreeding_record("D", "0.0000") +
-                                 inbreeding_record("E", "0.1250")}}},
+       {{"TVN_InbrCoef.txt", records({inbreeding_record("A"), inbreeding_record("B"),
+                                      inbreeding_record("C"), inbreeding_record("D"),
+                                      inbreeding_record("E", "0.1250")})}}},
       // Skipped records are logged once with their line and not numbered:
       // P, on line 10, is the sire of the sixth record used.
       {"ShortAndIdLessRecordsAreSkipped",
@@ -211,60 +188,17 @@ std::vector<Shape> shapes() {
   };
 }
 
-// AddressSanitizer reserves far more address space than any cap allows.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
-
-// Writes the base job with a row's changes into `dir`.
-void lay_out(const ScratchFolder& dir, const std::vector<File>& changes) {
-  std::vector<File> files = {{"in.txt", kInstructions},
-                             {"ped.txt", kPedigree},
-                             {"incl.txt", kReference},
-                             {"comp.txt", kReport}};
-  for (const File& change : changes) {
-    auto it = std::find_if(files.begin(), files.end(),
-                           [&](const File& f) { return f.name == change.name; });
-    if (it != files.end()) files.erase(it);
-    files.push_back(change);
-  }
-  for (const File& f : files) {
-    if (f.content == kFifo) {
-      ASSERT_EQ(mkfifo((dir.path() / f.name).c_str(), 0600), 0);
-    } else {
-      dir.write(f.name, f.content);
-    }
-  }
-}
-
 class DataFileShapes : public ::testing::TestWithParam<Shape> {};
 
 TEST_P(DataFileShapes, GiveTheStatedResultsOrStop) {
   const Shape& c = GetParam();
-  if (c.memory_limit > 0 && kSanitized) GTEST_SKIP() << "a memory cap cannot work under ASan";
+  if (c.memory_limit > 0 && !kAddressSpaceCanBeCapped) GTEST_SKIP() << kNoCapUnderAsan;
   ScratchFolder dir;
-  lay_out(dir, c.files);
+  lay_out(dir, c.files, kBaseJob);
 
-  const RunResult run = run_torvalen(dir, {"in.txt"}, c.memory_limit);
+  const RunResult run = run_torvalen(dir, {"in.txt"}, {.address_space_limit = c.memory_limit});
 
-  EXPECT_EQ(run.status, c.status) << run.err;
-  if (c.status == 0) {
-    EXPECT_EQ(run.err, "");
-  } else {
-    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
-    EXPECT_EQ(run.err.rfind("torvalen: error " + std::to_string(c.status) + ": ", 0), 0u) << run.err;
-  }
-  for (const std::string& part : c.message) {
-    EXPECT_NE(run.err.find(part), std::string::npos) << part << " not in " << run.err;
-  }
+  expect_status_and_message(run, c.status, c.message);
   const std::string log = dir.read("run.log");
   for (const std::string& part : c.log) {
     EXPECT_NE(log.find(part), std::string::npos) << part << " not in the log:\n" << log;
@@ -292,7 +226,7 @@ class HeldRun {
  public:
   // Starts the binary in `dir`, to be held at the console line that a plain
   // run of the same job writes after `before` bytes.
-  HeldRun(const ScratchFolder& dir, size_t before) {
+  HeldRun(const ScratchFolder& dir, size_t before) : dir_(dir) {
     int ends[2];
     if (pipe(ends) != 0) throw std::runtime_error("pipe failed");
     read_end_ = ends[0];
@@ -305,21 +239,7 @@ class HeldRun {
     if (write(ends[1], filler.data(), filler.size()) != static_cast<ssize_t>(filler.size())) {
       throw std::runtime_error("filling the pipe failed");
     }
-    const std::string err_path = (dir.path() / ".stderr").string();
-    pid_ = fork();
-    if (pid_ == 0) {
-      if (chdir(dir.path().c_str()) != 0) _exit(127);
-      const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      dup2(ends[1], 1);
-      dup2(err, 2);
-      close(ends[0]);
-      std::string binary = TORVALEN_BINARY;
-      std::string arg = "in.txt";
-      char* argv[] = {binary.data(), arg.data(), nullptr};
-      execv(binary.c_str(), argv);
-      _exit(127);
-    }
-    close(ends[1]);
+    pid_ = start_torvalen(dir, {"in.txt"}, {.closed = {read_end_}, .stdout_fd = ends[1]});
   }
   ~HeldRun() {
     if (pid_ > 0 && !reaped_) {
@@ -343,15 +263,13 @@ class HeldRun {
   }
 
   // Lets the binary go on: reads the pipe to its end, then waits for the
-  // exit status.
-  int finish() {
+  // exit status and standard error.
+  RunResult finish() {
     char buffer[4096];
     while (read(read_end_, buffer, sizeof buffer) > 0) {
     }
-    int wstatus = 0;
-    waitpid(pid_, &wstatus, 0);
     reaped_ = true;
-    return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+    return finish_torvalen(dir_, pid_);
   }
 
  private:
@@ -372,6 +290,7 @@ class HeldRun {
     return syscall.rfind(std::to_string(SYS_write) + " 0x1 ", 0) == 0;
   }
 
+  const ScratchFolder& dir_;
   pid_t pid_ = -1;
   bool reaped_ = false;
   int read_end_ = -1;
@@ -392,7 +311,7 @@ class ChangingPedigree : public ::testing::TestWithParam<Change> {};
 TEST_P(ChangingPedigree, StopsWith8) {
   const Change& c = GetParam();
   ScratchFolder dir;
-  lay_out(dir, {});
+  lay_out(dir, {}, kBaseJob);
   // Where the held line starts in the console output of a plain run.
   const RunResult plain = run_torvalen(dir, {"in.txt"});
   ASSERT_EQ(plain.status, 0) << plain.err;
@@ -408,8 +327,9 @@ TEST_P(ChangingPedigree, StopsWith8) {
     std::ofstream file(dir.path() / "ped.txt", std::ios::binary | std::ios::trunc);
     file << c.pedigree;
   }
-  EXPECT_EQ(run.finish(), 8);
-  const std::string err = dir.read(".stderr");
+  const RunResult result = run.finish();
+  EXPECT_EQ(result.status, 8);
+  const std::string& err = result.err;
   EXPECT_EQ(err.rfind("torvalen: error 8: the pedigree file changed while it was read", 0), 0u)
       << err;
   EXPECT_NE(err.find("channel 11, file " + (dir.path() / "ped.txt").string()), std::string::npos)
@@ -424,9 +344,9 @@ INSTANTIATE_TEST_SUITE_P(
     DataFile, ChangingPedigree,
     ::testing::Values(
         Change{"GrownBeforeTheIndividualsPass", kIndividualsLine,
-               std::string(kPedigree) + "F E A\nG F E\n"},
+               std::string(kPedigreeWithE) + "F E A\nG F E\n"},
         Change{"ShrunkBeforeTheIndividualsPass", kIndividualsLine, "A 0 0\nB 0 0\n"},
-        Change{"GrownBeforeTheParentsPass", kParentsLine, std::string(kPedigree) + "F E A\n"},
+        Change{"GrownBeforeTheParentsPass", kParentsLine, std::string(kPedigreeWithE) + "F E A\n"},
         // As many records, one of another individual.
         Change{"IndividualReplacedBeforeTheParentsPass", kParentsLine,
                "A 0 0\nB 0 0\nC A B\nX A B\nE C X\n"}),

@@ -6,93 +6,34 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "base_job.h"
 #include "binary_runner.h"
-#include "testing/fixed_width.h"
+#include "expected_records.h"
+#include "run_checks.h"
+#include "testing/files.h"
 
 namespace torvalen::testing {
 namespace {
 
 namespace fs = std::filesystem;
 
-// How the child is set up before the binary starts.
-struct Surroundings {
-  std::vector<int> closed;   // descriptors closed before the start
-  long file_size_limit = 0;  // bytes, 0 for none
-  int stdout_fd = -1;        // when set, standard output goes there (a pipe)
-};
-
-// Runs the binary with `args` in `cwd`, standard output and error caught in
-// files of `scratch` (unless set up otherwise).
-RunResult run_in(const fs::path& cwd, const ScratchFolder& scratch,
-                 const std::vector<std::string>& args, const Surroundings& how = {}) {
-  const fs::path out_path = scratch.path() / ".env_stdout";
-  const fs::path err_path = scratch.path() / ".env_stderr";
-  const pid_t pid = fork();
-  if (pid < 0) throw std::runtime_error("fork failed");
-  if (pid == 0) {
-    if (chdir(cwd.c_str()) != 0) _exit(127);
-    const int out = how.stdout_fd >= 0 ? how.stdout_fd
-                                       : open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (out < 0 || err < 0) _exit(127);
-    dup2(out, 1);
-    dup2(err, 2);
-    close(out);
-    close(err);
-    for (const int fd : how.closed) close(fd);
-    if (how.file_size_limit > 0) {
-      rlimit limit{static_cast<rlim_t>(how.file_size_limit),
-                   static_cast<rlim_t>(how.file_size_limit)};
-      setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    std::vector<char*> argv;
-    std::string binary = TORVALEN_BINARY;
-    argv.push_back(binary.data());
-    std::vector<std::string> copies(args);
-    for (std::string& arg : copies) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    execv(binary.c_str(), argv.data());
-    _exit(127);
-  }
-  if (how.stdout_fd >= 0) close(how.stdout_fd);
-  int wstatus = 0;
-  waitpid(pid, &wstatus, 0);
-  RunResult result;
-  result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-  result.out = scratch.read(".env_stdout");
-  result.err = scratch.read(".env_stderr");
-  fs::remove(out_path);
-  fs::remove(err_path);
-  return result;
-}
-
-std::string label_int(const std::string& label, int value) {
-  return " " + label + right(std::to_string(value), 12);
-}
-std::string pedigree_end(int n) { return label_int(" New number of individuals in pedigree: ", n); }
-
-// The small sound job of the other tables, its files written in `dir`
-// under names given relative to `base` (empty: as they are).
+// The base job, its files written in `dir` and named in the instructions
+// relative to `base` (empty: as they are).
 void write_job(const ScratchFolder& dir, const std::string& base = "",
-               const std::string& pedigree = "A 0 0\nB 0 0\nC A B\nD A B\n",
-               const std::string& report_list = "A\nC\n") {
-  dir.write("in.txt", base + "ped.txt\n1 2 3\n" + base + "incl.txt\n" + base +
-                          "comp.txt\n!calculate\nsingle 0\nmk.txt pop.txt\n4\nrun.log\n");
-  dir.write("ped.txt", pedigree);
-  dir.write("incl.txt", "C\nD\n");
-  dir.write("comp.txt", report_list);
+               const std::string& pedigree = kPedigree,
+               const std::string& report_list = kReportList) {
+  lay_out(dir, {{"in.txt", instructions_with({{1, base + "ped.txt"},
+                                              {3, base + "incl.txt"},
+                                              {4, base + "comp.txt"}})},
+                {"ped.txt", pedigree},
+                {"comp.txt", report_list}});
 }
 
 // `count` founders F1..F<count>: an inbreeding file of 33 + 2 bytes each.
@@ -102,26 +43,18 @@ std::string founders(int count) {
   return text;
 }
 
-// The log ends with `records_before` and then the stop's own message.
-void expect_log_tail(const std::string& log, const std::vector<std::string>& records_before,
-                     const std::string& message) {
-  const std::string tail = records(records_before) + message;
-  ASSERT_GE(log.size(), tail.size()) << log;
-  EXPECT_EQ(log.substr(log.size() - tail.size()), tail) << log;
-}
-
 // ----------------------------------------------------- closed descriptors
 
 TEST(Environment, ClosedStandardDescriptorsChangeNoFile) {
   ScratchFolder reference;
   write_job(reference);
-  ASSERT_EQ(run_in(reference.path(), reference, {"in.txt"}).status, 0);
+  ASSERT_EQ(run_torvalen(reference, {"in.txt"}).status, 0);
 
   for (const std::vector<int>& closed :
        std::vector<std::vector<int>>{{0}, {1}, {2}, {0, 1, 2}}) {
     ScratchFolder dir;
     write_job(dir);
-    const RunResult run = run_in(dir.path(), dir, {"in.txt"}, {closed});
+    const RunResult run = run_torvalen(dir, {"in.txt"}, {.closed = closed});
     const std::string which = "closed: " + std::to_string(closed.front()) + "..";
     EXPECT_EQ(run.status, 0) << which << run.err;
     for (const char* name : {"in.txt", "ped.txt", "run.log", "TVN_InbrCoef.txt", "pop.txt",
@@ -135,13 +68,12 @@ TEST(Environment, ClosedStandardErrorKeepsTheMessageOutOfTheLogOnce) {
   ScratchFolder dir;
   write_job(dir);
   fs::remove(dir.path() / "ped.txt");
-  const RunResult run = run_in(dir.path(), dir, {"in.txt"}, {{2}});
+  const RunResult run = run_torvalen(dir, {"in.txt"}, {.closed = {2}});
   EXPECT_EQ(run.status, 29);
   const std::string message = "torvalen: error 29: file not found, channel 11, file " +
                               (dir.path() / "ped.txt").string() + "\r\n";
   const std::string log = dir.read("run.log");
-  expect_log_tail(log, {label_int(" number of quantiles for presenting mean kinship: ", 4)},
-                  message);
+  expect_log_tail(log, {quantiles_record(4)}, message);
   EXPECT_EQ(log.find("torvalen: error"), log.size() - message.size()) << log;
 }
 
@@ -153,7 +85,7 @@ TEST(Environment, PipeWithoutAReaderStopsWith38NamingStandardOutput) {
   int ends[2];
   ASSERT_EQ(pipe(ends), 0);
   close(ends[0]);  // no reader from the start
-  const RunResult run = run_in(dir.path(), dir, {"in.txt"}, {{}, 0, ends[1]});
+  const RunResult run = run_torvalen(dir, {"in.txt"}, {.stdout_fd = ends[1]});
   EXPECT_EQ(run.status, 38);
   EXPECT_EQ(run.err, "torvalen: error 38: error during write, standard output\r\n");
   EXPECT_FALSE(dir.exists("run.log"));  // the first echo line stopped the run
@@ -165,7 +97,7 @@ TEST(Environment, ReaderThatGoesAwayLeavesTheLogAsFarAsTheRunGot) {
   std::string unknown;
   for (int k = 1; k <= 20000; ++k) unknown += "Z" + std::to_string(k) + "\n";
   ScratchFolder dir;
-  write_job(dir, "", "A 0 0\nB 0 0\nC A B\nD A B\n", unknown);
+  write_job(dir, "", kPedigree, unknown);
   int ends[2];
   ASSERT_EQ(pipe(ends), 0);
   const int read_end = ends[0];
@@ -187,7 +119,7 @@ TEST(Environment, ReaderThatGoesAwayLeavesTheLogAsFarAsTheRunGot) {
     _exit(text.find(wanted) == std::string::npos ? 1 : 0);
   }
   close(read_end);
-  run = run_in(dir.path(), dir, {"in.txt"}, {{}, 0, ends[1]});
+  run = run_torvalen(dir, {"in.txt"}, {.stdout_fd = ends[1]});
   int reader_status = 0;
   waitpid(reader, &reader_status, 0);
   ASSERT_TRUE(WIFEXITED(reader_status) && WEXITSTATUS(reader_status) == 0);
@@ -195,8 +127,8 @@ TEST(Environment, ReaderThatGoesAwayLeavesTheLogAsFarAsTheRunGot) {
   EXPECT_EQ(run.status, 38);
   EXPECT_EQ(run.err, "torvalen: error 38: error during write, standard output\r\n");
   expect_log_tail(dir.read("run.log"),
-                  {label_int(" Number of individuals for which mean kinship is calculated: ",
-                             20000)},
+                  {count_record(" Number of individuals for which mean kinship is calculated: ",
+                                20000)},
                   run.err);
   EXPECT_EQ(dir.read("TVN_InbrCoef.txt").size(), 4u * 35);
   EXPECT_FALSE(dir.exists("pop.txt"));
@@ -236,25 +168,23 @@ TEST(Environment, FullDiskLeavesTheLogWithEveryRecordAndTheMessage) {
     fs::create_symlink("/dev/full", disk / "TVN_InbrCoef.txt");
   }
   write_job(dir, dir.path().string() + "/", founders(4000), "F1\n");
-  const RunResult run = run_in(disk, dir, {(dir.path() / "in.txt").string()});
+  const RunResult run = run_torvalen(dir, {(dir.path() / "in.txt").string()}, {.cwd = disk});
 
   EXPECT_EQ(run.status, 38);
   EXPECT_EQ(run.err, "torvalen: error 38: error during write, channel 991, file " +
                          (disk / "TVN_InbrCoef.txt").string() + "\r\n");
-  std::ifstream file(disk / "run.log", std::ios::binary);
-  const std::string log((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  expect_log_tail(log, {pedigree_end(4000)}, run.err);
+  expect_log_tail(read_file(disk / "run.log"), {new_number_record(4000)}, run.err);
   EXPECT_EQ(dir.read("ped.txt"), founders(4000));
 }
 
 TEST(Environment, FileSizeLimitIsAWriteErrorNotASignal) {
   ScratchFolder dir;
   write_job(dir, "", founders(4000), "F1\n");
-  const RunResult run = run_in(dir.path(), dir, {"in.txt"}, {{}, 32768});
+  const RunResult run = run_torvalen(dir, {"in.txt"}, {.file_size_limit = 32768});
   EXPECT_EQ(run.status, 38);
   EXPECT_EQ(run.err, "torvalen: error 38: error during write, channel 991, file " +
                          (dir.path() / "TVN_InbrCoef.txt").string() + "\r\n");
-  expect_log_tail(dir.read("run.log"), {pedigree_end(4000)}, run.err);
+  expect_log_tail(dir.read("run.log"), {new_number_record(4000)}, run.err);
   EXPECT_EQ(dir.read("TVN_InbrCoef.txt").size(), 32768u);  // what fitted stays
 }
 
@@ -276,22 +206,15 @@ TEST(Environment, EmptyOrBlankArgumentIsTheUsageStop) {
 // ------------------------------------------------------------ long loop
 
 TEST(Environment, LoopOfAHundredThousandGivesOneShortLine) {
-  // L1's sire is L2, ..., L100000's is L1.
-  std::string pedigree;
-  std::string first_twenty = "L1";
-  for (int k = 1; k <= 100000; ++k) {
-    pedigree += "L" + std::to_string(k) + " L" + std::to_string(k % 100000 + 1) + " 0\n";
-    if (k >= 2 && k <= 20) first_twenty += " -> L" + std::to_string(k);
-  }
   ScratchFolder dir;
-  write_job(dir, "", pedigree + "A 0 0\nB 0 0\n");
+  write_job(dir, "", loop_pedigree(100000));
   const RunResult run = run_torvalen(dir, {"in.txt"});
   EXPECT_EQ(run.status, 5);
   EXPECT_EQ(run.err,
             "torvalen: error 5: pedigree loop, an individual is among its own ancestors (each ID "
             "is followed by one of its parents): " +
-                first_twenty + " -> ... (99980 more individuals) -> L1\r\n");
-  expect_log_tail(dir.read("run.log"), {pedigree_end(100002)}, run.err);
+                loop_message(100000) + "\r\n");
+  expect_log_tail(dir.read("run.log"), {new_number_record(100002)}, run.err);
 }
 
 }  // namespace

@@ -4,37 +4,19 @@
 // message. Sound variants of the same lines run to the end.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "base_job.h"
 #include "binary_runner.h"
-#include "testing/fixed_width.h"
+#include "expected_records.h"
+#include "run_checks.h"
 
 namespace torvalen::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The small job of the other tables: founders A and B, full sibs C and D.
-const char* const kPedigree = "A 0 0\nB 0 0\nC A B\nD A B\n";
-
-// The log header's last record.
-std::string header_end(const std::string& quantiles) {
-  return records({"  number of quantiles for presenting mean kinship: " + right(quantiles, 12)});
-}
-
-// Every file below `dir` with its content: what a run must leave alone.
-std::map<std::string, std::string> snapshot(const ScratchFolder& dir) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(dir.path())) {
-    const std::string name = fs::relative(entry.path(), dir.path()).string();
-    files[name] = entry.is_symlink() ? "<link>" : entry.is_directory() ? "<dir>" : dir.read(name);
-  }
-  return files;
-}
 
 // ------------------------------------------------------ files named twice
 
@@ -119,11 +101,11 @@ TEST_P(FilesNamedTwice, StopBeforeAnythingIsWritten) {
     return name.rfind("./", 0) == 0 ? name.substr(2) : name;
   };
   dir.write(file_of(names[1]), kPedigree);
-  dir.write(file_of(names[2]), "C\nD\n");
-  dir.write(file_of(names[3]), "A\nC\n");
-  dir.write(file_of(names[4]), "A 0\nB 0\nC 0\nD 0\n");
+  dir.write(file_of(names[2]), kReferenceList);
+  dir.write(file_of(names[3]), kReportList);
+  dir.write(file_of(names[4]), kCoefficients);
   dir.write(file_of(names[0]), instructions);
-  const auto before = snapshot(dir);
+  const auto before = dir.snapshot();
 
   const RunResult run = run_torvalen(dir, {names[0]});
 
@@ -133,7 +115,7 @@ TEST_P(FilesNamedTwice, StopBeforeAnythingIsWritten) {
                          describe(kRoles[c.first]) + "; nothing has been written, channel " +
                          std::to_string(written.channel) + ", file " +
                          (dir.path() / names[c.second]).string() + "\r\n");
-  EXPECT_EQ(snapshot(dir), before) << "a file was created or changed";
+  EXPECT_EQ(dir.snapshot(), before) << "a file was created or changed";
 }
 
 INSTANTIATE_TEST_SUITE_P(InstructionChecks, FilesNamedTwice,
@@ -147,12 +129,7 @@ INSTANTIATE_TEST_SUITE_P(InstructionChecks, FilesNamedTwice,
 TEST(FilesNamedTwice, LinksCountAndDevicesMayBeShared) {
   for (const bool hard : {true, false}) {
     ScratchFolder dir;
-    dir.write("in.txt",
-              "ped.txt\n1 2 3\nincl.txt\ncomp.txt\n!calculate\nsingle 0\nmk.txt pop.txt\n4\n"
-              "other.log\n");
-    dir.write("ped.txt", kPedigree);
-    dir.write("incl.txt", "C\nD\n");
-    dir.write("comp.txt", "A\nC\n");
+    lay_out(dir, {{"in.txt", instructions_with(9, "other.log")}});
     if (hard) {
       fs::create_hard_link(dir.path() / "ped.txt", dir.path() / "other.log");
     } else {
@@ -164,12 +141,8 @@ TEST(FilesNamedTwice, LinksCountAndDevicesMayBeShared) {
   }
 
   ScratchFolder dir;
-  dir.write("in.txt",
-            "ped.txt\n1 2 3\nincl.txt\ncomp.txt\n!calculate\nsingle 0\n'/dev/null' '/dev/null'\n"
-            "4\n/dev/null\n");
-  dir.write("ped.txt", kPedigree);
-  dir.write("incl.txt", "C\nD\n");
-  dir.write("comp.txt", "A\nC\n");
+  lay_out(dir, {{"in.txt",
+                 instructions_with({{7, "'/dev/null' '/dev/null'"}, {9, "/dev/null"}})}});
   const RunResult run = run_torvalen(dir, {"in.txt"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(dir.exists("TVN_InbrCoef.txt"));
@@ -177,13 +150,17 @@ TEST(FilesNamedTwice, LinksCountAndDevicesMayBeShared) {
 
 // ------------------------------------------------ the other instant checks
 
-std::string instructions_with(int line, const std::string& text) {
-  std::vector<std::string> lines = {"ped.txt", "1 2 3",  "incl.txt",   "comp.txt", "!calculate",
-                                    "single 0", "mk.txt pop.txt", "4", "run.log"};
-  lines[static_cast<size_t>(line) - 1] = text;
-  std::string joined;
-  for (const std::string& l : lines) joined += l + "\n";
-  return joined;
+// The stop for an unquoted slash in `value` on instruction line `line`.
+std::string slash_message(int line, const std::string& value) {
+  return "instruction line " + std::to_string(line) + ": the slash in " + value +
+         " ends the values of the line; names holding a slash must be quoted, e.g. '" + value +
+         "'";
+}
+
+// The stop for a file name left blank on instruction line `line`.
+std::string blank_name_message(int line) {
+  return "the file name on instruction line " + std::to_string(line) +
+         " is blank or was not read (quote a name that holds a slash)";
 }
 
 struct LineCheck {
@@ -204,13 +181,9 @@ class LineChecks : public ::testing::TestWithParam<LineCheck> {};
 TEST_P(LineChecks, StopRightAfterTheHeaderOrRunToTheEnd) {
   const LineCheck& c = GetParam();
   ScratchFolder dir;
-  dir.write("in.txt", instructions_with(c.line, c.text));
-  dir.write("ped.txt", kPedigree);
-  dir.write("incl.txt", "C\nD\n");
-  dir.write("comp.txt", "A\nC\n");
-  dir.write("inbr.txt", "A 0\nB 0\nC 0\nD 0\n");
+  lay_out(dir, {{"in.txt", instructions_with(c.line, c.text)}, {"inbr.txt", kCoefficients}});
   fs::create_directory(dir.path() / "out");
-  auto before = snapshot(dir);
+  auto before = dir.snapshot();
 
   const RunResult run = run_torvalen(dir, {"in.txt"});
 
@@ -229,11 +202,10 @@ TEST_P(LineChecks, StopRightAfterTheHeaderOrRunToTheEnd) {
   EXPECT_EQ(run.err, "torvalen: error " + std::to_string(c.status) + ": " + c.message + place +
                          "\r\n");
   // Nothing but the header before the stop's message: no data file read.
-  const std::string tail = header_end(c.line == 8 ? c.text : "4") + run.err;
-  EXPECT_EQ(log.substr(log.size() - std::min(log.size(), tail.size())), tail);
+  expect_log_tail(log, {quantiles_record(c.line == 8 ? std::stoi(c.text) : 4)}, run.err);
   EXPECT_EQ(run.out.find("Reading"), std::string::npos) << run.out;
   before["run.log"] = log;
-  EXPECT_EQ(snapshot(dir), before) << "a file other than the log was created or changed";
+  EXPECT_EQ(dir.snapshot(), before) << "a file other than the log was created or changed";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -241,32 +213,22 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // ---- unquoted slashes, and the quoted names that mend them
         LineCheck{"SlashInSecondResultName", 7, "mk.txt res2/pop.txt", 4,
-                  "instruction line 7: the slash in res2/pop.txt ends the values of the line; "
-                  "names holding a slash must be quoted, e.g. 'res2/pop.txt'"},
+                  slash_message(7, "res2/pop.txt")},
         LineCheck{"SlashInFirstResultName", 7, "out/mk.txt pop.txt", 4,
-                  "instruction line 7: the slash in out/mk.txt ends the values of the line; "
-                  "names holding a slash must be quoted, e.g. 'out/mk.txt'"},
+                  slash_message(7, "out/mk.txt")},
         LineCheck{"SlashInInbreedingFileName", 5, "data/inbr.txt 1 2", 4,
-                  "instruction line 5: the slash in data/inbr.txt ends the values of the line; "
-                  "names holding a slash must be quoted, e.g. 'data/inbr.txt'"},
+                  slash_message(5, "data/inbr.txt")},
         LineCheck{"SlashBetweenFieldNumbers", 5, "inbr.txt 1/2", 4,
-                  "instruction line 5: the slash in 1/2 ends the values of the line; names "
-                  "holding a slash must be quoted, e.g. '1/2'"},
+                  slash_message(5, "1/2")},
         LineCheck{"QuotedResultNamesWithSlashes", 7, "'out/mk.txt' \"out/pop.txt\"", 0,
                   " file with mean kinship per individual: "},
         LineCheck{"SlashAfterTheLastValue", 8, "4 / quantiles", 0,
                   " Number of quantiles: "},
 
         // ---- names left blank
-        LineCheck{"BlankPedigreeName", 1, "", 3,
-                  "the file name on instruction line 1 is blank or was not read (quote a name "
-                  "that holds a slash)"},
-        LineCheck{"BlankResultName", 7, "'' pop.txt", 3,
-                  "the file name on instruction line 7 is blank or was not read (quote a name "
-                  "that holds a slash)"},
-        LineCheck{"BlankInbreedingFileName", 5, "'' 1 2", 3,
-                  "the file name on instruction line 5 is blank or was not read (quote a name "
-                  "that holds a slash)"},
+        LineCheck{"BlankPedigreeName", 1, "", 3, blank_name_message(1)},
+        LineCheck{"BlankResultName", 7, "'' pop.txt", 3, blank_name_message(7)},
+        LineCheck{"BlankInbreedingFileName", 5, "'' 1 2", 3, blank_name_message(5)},
 
         // ---- line 5 field numbers
         LineCheck{"FieldNumberZero", 5, "inbr.txt 0 2", 4,

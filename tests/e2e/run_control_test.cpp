@@ -6,27 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "base_job.h"
 #include "binary_runner.h"
-#include "testing/fixed_width.h"
+#include "expected_records.h"
 
 namespace torvalen::testing {
 namespace {
 
-// The three records of a 100-character file name after its label.
-std::vector<std::string> name_records(const std::string& label, const std::string& name) {
-  return {" " + label, " " + padded(name, 79), " " + std::string(21, ' ')};
-}
-
-void append(std::vector<std::string>& to, const std::vector<std::string>& more) {
-  to.insert(to.end(), more.begin(), more.end());
-}
-
-// A whole small job: two founders and their two offspring.
+// A whole small job: the base job under `instructions`.
 void write_job(const ScratchFolder& dir, const std::string& instructions) {
-  dir.write("in.txt", instructions);
-  dir.write("ped.txt", "A 0 0\nB 0 0\nC A B\nD A B\n");
-  dir.write("incl.txt", "C\nD\n");
-  dir.write("comp.txt", "A\nC\n");
+  lay_out(dir, {{"in.txt", instructions}});
 }
 
 const char* const kSingleInstructions =
@@ -44,24 +33,7 @@ const char* const kSingleInstructions =
 // The records of kSingleInstructions's settings that the console echo and
 // the log header share; the echo alone adds line 6 itself and the log name.
 std::vector<std::string> single_settings_records(bool echo) {
-  std::vector<std::string> r;
-  append(r, name_records(" pedigree file: ", "ped.txt"));
-  r.push_back("  field of individual in pedigree record: " + std::string(11, ' ') + "1");
-  r.push_back("  field of sire in pedigree record: " + std::string(11, ' ') + "2");
-  r.push_back("  field of dam in pedigree record: " + std::string(11, ' ') + "3");
-  append(r, name_records(" file with individuals in MK calculation: ", "incl.txt"));
-  append(r, name_records(" file with individuals for which MK is calculated: ", "comp.txt"));
-  r.push_back("  inbreeding coefficients will be calculated");
-  if (echo) r.push_back(" single 0");
-  // The 80-character label ends in a blank that goes to the next record.
-  r.push_back("  all unknown parents are from a single large base population and are coded with");
-  r.push_back("  0");
-  append(r, name_records(" file with mean kinship per individual: ", "mk.txt"));
-  append(r, name_records(" file with mean kinship per individual in breeding population: ",
-                         "mkpop.txt"));
-  r.push_back("  number of quantiles for presenting mean kinship: " + std::string(11, ' ') + "4");
-  if (echo) append(r, name_records(" file with log: ", "run.log"));
-  return r;
+  return calculating_job_records(echo, "incl.txt", "comp.txt");
 }
 
 TEST(RunControl, EchoesEveryInstructionLine) {
@@ -81,7 +53,7 @@ TEST(RunControl, LogOpensWithBannerAndSettings) {
   dir.write("run.log", std::string(5000, '#'));  // a longer earlier log is replaced
   run_torvalen(dir, {"in.txt"});
 
-  std::vector<std::string> expected = {"  T O R V A L E N   Version 1.0 ", ""};
+  std::vector<std::string> expected = banner_records();
   append(expected, single_settings_records(false));
   const std::string header = records(expected);
   const std::string log = dir.read("run.log");
@@ -98,17 +70,10 @@ TEST(RunControl, MultipleModeWithInbreedingFileInEchoAndLog) {
   dir.write("Inbr.txt", "A 0.0\nB 0.0\nC 0.0\nD 0.0\n");
   const RunResult run = run_torvalen(dir, {"in.txt"});
 
-  std::vector<std::string> inbreeding;
-  append(inbreeding, name_records(" file with inbreeding coefficients: ", "Inbr.txt"));
-  // Label and number do not fit one record together: 72 columns plus 12.
-  inbreeding.push_back(
-      "  field number with individual ID in file with inbreeding coefficients: ");
-  inbreeding.push_back(std::string(11, ' ') + "1");
-  inbreeding.push_back("  field number with inbreeding coefficient: " + std::string(11, ' ') +
-                       "2");
-  const std::vector<std::string> marker = {
-      "  unknown parents are from multiple base populations",
-      "  ==> marker: X; position: character 2 from the right"};
+  // Label and number of the ID field do not fit one record together: 72
+  // columns plus 12.
+  const std::vector<std::string> inbreeding = inbreeding_file_records("Inbr.txt", 1, 2);
+  const std::vector<std::string> marker = multiple_base_records("X", 2, "right");
 
   std::vector<std::string> echo = inbreeding;
   echo.push_back(" multiple X RIGHT 2");
@@ -192,9 +157,7 @@ TEST(RunControl, NeitherKeywordOnLine6WritesTheHeaderThenStops) {
   EXPECT_EQ(run.status, 4);
   EXPECT_NE(run.err.find("line 6"), std::string::npos) << run.err;
   // The line-6 settings are still initial: a NUL marker, position 0, right.
-  const std::string marker = records({"  unknown parents are from multiple base populations",
-                                      std::string("  ==> marker: ") + '\0' +
-                                          "; position: character 0 from the right"});
+  const std::string marker = records(multiple_base_records(std::string(1, '\0'), 0, "right"));
   const std::string log = dir.read("run.log");
   EXPECT_NE(log.find(marker), std::string::npos) << log;
   // The header, then the stop's message.

@@ -7,52 +7,10 @@
 #include <vector>
 
 #include "binary_runner.h"
-#include "testing/fixed_width.h"
+#include "expected_records.h"
 
 namespace torvalen::testing {
 namespace {
-
-// A free-form integer: right-aligned in 12 columns.
-std::string i12(int value) {
-  const std::string digits = std::to_string(value);
-  return std::string(12 - digits.size(), ' ') + digits;
-}
-
-// A free-form line of a label and an integer that fit one record.
-std::string count_record(const std::string& label, int value) {
-  return " " + label + i12(value);
-}
-
-// The three records of a 100-character file name after its label.
-std::vector<std::string> name_records(const std::string& label, const std::string& name) {
-  return {" " + label, " " + padded(name, 79), " " + std::string(21, ' ')};
-}
-
-void append(std::vector<std::string>& to, const std::vector<std::string>& more) {
-  to.insert(to.end(), more.begin(), more.end());
-}
-
-// A mean-kinship record: ID in 25 columns, F7.4, class, NCG, F5.1.
-std::string mk_record(const std::string& id, const std::string& f7_4, int quantile_class,
-                      int ncg, const std::string& f5_1) {
-  return padded(id, 25) + " " + f7_4 + " " + std::to_string(quantile_class) + " " +
-         std::to_string(ncg) + " " + f5_1;
-}
-
-// An inbreeding record: ID in 25 columns and F7.4.
-std::string f_record(const std::string& id, const std::string& f7_4) {
-  return padded(id, 25) + " " + f7_4;
-}
-
-std::vector<std::string> generation_records(const std::vector<int>& counts) {
-  std::vector<std::string> lines = {
-      "", " Number of generations in the pedigree is " + std::to_string(counts.size()), ""};
-  for (size_t g = 0; g < counts.size(); ++g) {
-    lines.push_back(" Number of individuals in generation " + std::to_string(g + 1) + " is " +
-                    std::to_string(counts[g]));
-  }
-  return lines;
-}
 
 const char* const kNotInPedigree =
     " Individual in file with individuals in MK does not exist in pedigree. Check ";
@@ -115,25 +73,7 @@ TEST(WholeRun, ComputedInbreedingSingleBasePopulation) {
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
 
-  std::vector<std::string> console;
-  append(console, name_records(" pedigree file: ", "ped.txt"));
-  console.push_back(count_record(" field of individual in pedigree record: ", 1));
-  console.push_back(count_record(" field of sire in pedigree record: ", 2));
-  console.push_back(count_record(" field of dam in pedigree record: ", 3));
-  append(console, name_records(" file with individuals in MK calculation: ", "ref.txt"));
-  append(console,
-         name_records(" file with individuals for which MK is calculated: ", "report.txt"));
-  console.push_back("  inbreeding coefficients will be calculated");
-  console.push_back(" single 0");
-  console.push_back(
-      "  all unknown parents are from a single large base population and are coded with");
-  console.push_back("  0");
-  append(console, name_records(" file with mean kinship per individual: ", "mk.txt"));
-  append(console,
-         name_records(" file with mean kinship per individual in breeding population: ",
-                      "mkpop.txt"));
-  console.push_back(count_record(" number of quantiles for presenting mean kinship: ", 4));
-  append(console, name_records(" file with log: ", "run.log"));
+  std::vector<std::string> console = calculating_job_records(true, "ref.txt", "report.txt");
   append(console, {"  Reading & storing individuals from pedigree ...",
                    "  Reading & storing parents from pedigree ...",
                    "  Sorting pedigree records...",
@@ -148,49 +88,28 @@ TEST(WholeRun, ComputedInbreedingSingleBasePopulation) {
                    "  Calculating individual mean kinships ..."});
   EXPECT_EQ(run.out, records(console));
 
-  std::vector<std::string> log = {"  T O R V A L E N   Version 1.0 ", ""};
-  append(log, name_records(" pedigree file: ", "ped.txt"));
-  log.push_back(count_record(" field of individual in pedigree record: ", 1));
-  log.push_back(count_record(" field of sire in pedigree record: ", 2));
-  log.push_back(count_record(" field of dam in pedigree record: ", 3));
-  append(log, name_records(" file with individuals in MK calculation: ", "ref.txt"));
-  append(log, name_records(" file with individuals for which MK is calculated: ", "report.txt"));
-  log.push_back("  inbreeding coefficients will be calculated");
-  log.push_back(
-      "  all unknown parents are from a single large base population and are coded with");
-  log.push_back("  0");
-  append(log, name_records(" file with mean kinship per individual: ", "mk.txt"));
-  append(log, name_records(" file with mean kinship per individual in breeding population: ",
-                           "mkpop.txt"));
-  log.push_back(count_record(" number of quantiles for presenting mean kinship: ", 4));
+  std::vector<std::string> log = banner_records();
+  append(log, calculating_job_records(false, "ref.txt", "report.txt"));
   log.push_back(count_record(" Number of individuals with a record in the pedigree file: ", 10));
-  log.push_back("  Duplicate ID in pedigree file. Check G in record " + i12(8));
-  log.push_back("  Dam ID not in pedigree file. Check Y in record " + i12(5));
-  log.push_back("  Sire ID not in pedigree file. Check X in record " + i12(7));
+  log.push_back("  Duplicate ID in pedigree file. Check G in record " + free_int(8));
+  log.push_back("  Dam ID not in pedigree file. Check Y in record " + free_int(5));
+  log.push_back("  Sire ID not in pedigree file. Check X in record " + free_int(7));
   log.push_back(count_record(" Number of parents without a record in the pedigree file: ", 2));
-  log.push_back(count_record(" New number of individuals in pedigree: ", 11));
+  log.push_back(new_number_record(11));
   append(log, generation_records({4, 2, 1, 1, 1, 1, 1}));
-  log.push_back(count_record(" Number of individuals in calculation of mean kinship: ", 7));
-  log.push_back(
-      count_record(" Number of individuals for which mean kinship is calculated: ", 5));
-  log.push_back("  Population mean kinship:   0.288541666666667     ");
-  log.push_back("  Mean kinship quantiles ");
-  log.push_back(count_record(" Number of quantiles: ", 4));
-  log.push_back("  Boundaries:");
-  log.push_back(" from 1 to 2: 0.205");
-  log.push_back(" from 2 to 3: 0.286");
-  log.push_back(" from 3 to 4: 0.341");
+  append(log, list_count_records(7, 5));
+  append(log, mean_kinship_records("0.288541666666667", {"0.205", "0.286", "0.341"}));
   EXPECT_EQ(dir.read("run.log"), records(log));
 
   // New-number order: parents before offspring, parents without a record
   // where the walk first reaches them.
   EXPECT_EQ(dir.read("TVN_InbrCoef.txt"),
-            records({f_record("A", " 0.0000"), f_record("B", " 0.0000"),
-                     f_record("G", " 0.0000"), f_record("X", " 0.0000"),
-                     f_record("C", " 0.0000"), f_record("H", " 0.0000"),
-                     f_record("J", " 0.1250"), f_record("Y", " 0.0000"),
-                     f_record("K", " 0.0000"), f_record("M", " 0.2812"),
-                     f_record("P", " 0.3906")}));
+            records({inbreeding_record("A", " 0.0000"), inbreeding_record("B", " 0.0000"),
+                     inbreeding_record("G", " 0.0000"), inbreeding_record("X", " 0.0000"),
+                     inbreeding_record("C", " 0.0000"), inbreeding_record("H", " 0.0000"),
+                     inbreeding_record("J", " 0.1250"), inbreeding_record("Y", " 0.0000"),
+                     inbreeding_record("K", " 0.0000"), inbreeding_record("M", " 0.2812"),
+                     inbreeding_record("P", " 0.3906")}));
 
   EXPECT_EQ(dir.read("mkpop.txt"), records({mk_record("H", " 0.2047", 2, 1, "  1.2"),
                                             mk_record("G", " 0.2047", 2, 1, "  1.0"),
@@ -241,38 +160,19 @@ TEST(WholeRun, InbreedingFromFileMultipleBasePopulations) {
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
 
-  std::vector<std::string> log = {"  T O R V A L E N   Version 1.0 ", ""};
-  append(log, name_records(" pedigree file: ", "ped.txt"));
-  log.push_back(count_record(" field of individual in pedigree record: ", 2));
-  log.push_back(count_record(" field of sire in pedigree record: ", 3));
-  log.push_back(count_record(" field of dam in pedigree record: ", 4));
-  append(log, name_records(" file with individuals in MK calculation: ", "ref.txt"));
-  append(log, name_records(" file with individuals for which MK is calculated: ", "report.txt"));
-  append(log, name_records(" file with inbreeding coefficients: ", "inbr.txt"));
-  log.push_back("  field number with individual ID in file with inbreeding coefficients: ");
-  log.push_back(i12(1));
-  log.push_back(count_record(" field number with inbreeding coefficient: ", 2));
-  log.push_back("  unknown parents are from multiple base populations");
-  log.push_back("  ==> marker: X; position: character 2 from the right");
-  append(log, name_records(" file with mean kinship per individual: ", "mk.txt"));
-  append(log, name_records(" file with mean kinship per individual in breeding population: ",
-                           "mkpop.txt"));
-  log.push_back(count_record(" number of quantiles for presenting mean kinship: ", 3));
+  std::vector<std::string> log = banner_records();
+  append(log, input_file_records("ped.txt", 2, 3, 4, "ref.txt", "report.txt"));
+  append(log, inbreeding_file_records("inbr.txt", 1, 2));
+  append(log, multiple_base_records("X", 2, "right"));
+  append(log, result_file_records("mk.txt", "mkpop.txt", 3));
   log.push_back(count_record(" Number of individuals with a record in the pedigree file: ", 6));
   log.push_back(count_record(" Number of parents without a record in the pedigree file: ", 0));
-  log.push_back(count_record(" New number of individuals in pedigree: ", 6));
+  log.push_back(new_number_record(6));
   log.push_back("  Individual in inbreeding file does not exist in pedigree. Check ID");
   log.push_back("  Individual in inbreeding file does not exist in pedigree. Check QQ");
   append(log, generation_records({2, 2, 1, 1}));
-  log.push_back(count_record(" Number of individuals in calculation of mean kinship: ", 5));
-  log.push_back(
-      count_record(" Number of individuals for which mean kinship is calculated: ", 3));
-  log.push_back("  Population mean kinship:   0.212451171875000     ");
-  log.push_back("  Mean kinship quantiles ");
-  log.push_back(count_record(" Number of quantiles: ", 3));
-  log.push_back("  Boundaries:");
-  log.push_back(" from 1 to 2: 0.190");
-  log.push_back(" from 2 to 3: 0.217");
+  append(log, list_count_records(5, 3));
+  append(log, mean_kinship_records("0.212451171875000", {"0.190", "0.217"}));
   EXPECT_EQ(dir.read("run.log"), records(log));
 
   EXPECT_EQ(dir.read("TVN_InbrCoef.txt"), "from an earlier run\r\n");
