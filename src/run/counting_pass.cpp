@@ -5,13 +5,8 @@
 #include "records/free_form_read.h"
 #include "records/record_values.h"
 #include "run/read_error_warning.h"
-#include "state/state.h"
 
 namespace torvalen {
-
-bool is_blank_id(std::string_view id) {
-  return id.substr(0, kIdLength).find_first_not_of(' ') == std::string_view::npos;
-}
 
 int32_t count_data_records(InputChannel& channel, std::vector<size_t> kept, BlankId blank_id,
                            OutputChannel& log) {

@@ -9,11 +9,15 @@
 #include <vector>
 
 #include "records/channel.h"
+#include "state/state.h"
 
 namespace torvalen {
 
-// An ID is blank when its 25 characters are.
-bool is_blank_id(std::string_view id);
+// An ID is blank when its 25 characters are. Inline: the later pedigree
+// passes ask it of every record.
+inline bool is_blank_id(std::string_view id) {
+  return id.substr(0, kIdLength).find_first_not_of(' ') == std::string_view::npos;
+}
 
 // Whether a record whose first kept value is a blank ID is used.
 enum class BlankId { kUsed, kSkipped };
