@@ -21,14 +21,11 @@
 #include "run/pedigree_input.h"
 #include "run/renumbering.h"
 #include "state/state.h"
-#include "testing/fixed_width.h"
+#include "testing/test_settings.h"
 
 namespace {
 
 using torvalen::OutputChannel;
-
-// A file name as an instruction line leaves it: 100 characters, blank-filled.
-std::string setting(std::string_view name) { return torvalen::testing::padded(name, 100); }
 
 double peak_mib() {
   rusage usage{};
@@ -52,34 +49,23 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: input_bench PEDIGREE [LIST [INBREEDING]]\n");
     return 2;
   }
-  torvalen::Settings settings;
-  settings.PEDFILE = setting(argv[1]);
-  settings.IFIELDANIM = 1;
-  settings.IFIELDSIRE = 2;
-  settings.IFIELDDAM = 3;
-  settings.UNKNOWNMODE = 1;
-  settings.UNKNOWNCODE = std::string("0").append(24, ' ');
-  if (argc > 2) settings.INCLFILE = settings.COMPFILE = setting(argv[2]);
-  if (argc > 3) {
-    settings.INBRFILE = setting(argv[3]);
-    settings.IFIELDIDINBR = 1;
-    settings.IFIELDINBR = 2;
-  }
+  torvalen::Settings settings = torvalen::testing::pedigree_settings();
+  settings.IFIELDIDINBR = 1;
+  settings.IFIELDINBR = 2;
 
   OutputChannel log(torvalen::unit::kLog, "input_bench.log");
   torvalen::Pedigree pedigree;
   pedigree.IDTABLE = torvalen::TABLECHAR_T(25);
-  timed("pedigree passes", [&] { torvalen::read_pedigree(settings, pedigree, log); });
+  timed("pedigree passes", [&] { torvalen::read_pedigree(settings, argv[1], pedigree, log); });
   timed("renumbering", [&] { torvalen::renumber(pedigree); });
   if (argc > 2) {
     torvalen::Lists lists;
-    timed("two lists", [&] { torvalen::read_lists(settings, pedigree, lists, log); });
+    timed("two lists", [&] { torvalen::read_lists(argv[2], argv[2], pedigree, lists, log); });
   }
   if (argc > 3) {
     torvalen::Statistics statistics;
-    timed("inbreeding file", [&] {
-      torvalen::read_inbreeding_file(settings, pedigree, statistics, log);
-    });
+    timed("inbreeding file",
+          [&] { torvalen::read_inbreeding_file(settings, argv[3], pedigree, statistics, log); });
   }
   const double table_mib =
       static_cast<double>(pedigree.IDTABLE.memory_bytes()) / (1024.0 * 1024.0);

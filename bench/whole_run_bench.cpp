@@ -15,10 +15,11 @@
 #include <vector>
 
 #include "records/channel.h"
+#include "road/road.h"
+#include "run/instruction_checks.h"
 #include "run/instructions.h"
 #include "run/pedigree_input.h"
 #include "run/renumbering.h"
-#include "road/road.h"
 #include "state/state.h"
 
 namespace {
@@ -114,7 +115,8 @@ int main(int argc, char** argv) {
   {
     torvalen::OutputChannel log(torvalen::unit::kLog, "/dev/null");
     pedigree.IDTABLE = torvalen::TABLECHAR_T(25);
-    torvalen::read_pedigree(settings, pedigree, log);
+    torvalen::read_pedigree(settings, torvalen::check_files_written(settings).pedigree, pedigree,
+                            log);
   }
   const int32_t N = pedigree.N;
   double inbreeding = 0.0;

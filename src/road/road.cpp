@@ -16,7 +16,6 @@
 #include "run/log_header.h"
 #include "run/pedigree_input.h"
 #include "run/renumbering.h"
-#include "run/rewindable_inputs.h"
 #include "state/state.h"
 
 namespace torvalen {
@@ -44,13 +43,14 @@ void run_torvalen(std::string_view instruction_path, PhaseObserver* observer) {
   const RunFileNames files = check_files_written(settings);
 
   // Step 3: the log and its header; then every other check the instructions
-  // alone allow, so that a stop is the log's last record.
+  // alone allow, so that a stop is the log's last record. The field numbers
+  // of lines 2 and 5 are checked by the readers, against first records.
   phase(observer, "log header");
   OutputChannel log(unit::kLog, files.log);
   log.mark_as_log();
   WRITEHEADERLOGFILE(settings, log);
   check_instructions(settings);
-  check_rewindable_inputs(settings);
+  check_rewindable_inputs(files);
 
   // Every phase ends with the log's records in the file, so that a run
   // ended from outside leaves a log as far as it got.
@@ -65,7 +65,7 @@ void run_torvalen(std::string_view instruction_path, PhaseObserver* observer) {
 
   // Step 5: the pedigree.
   next_phase("pedigree input");
-  read_pedigree(settings, pedigree, log);
+  read_pedigree(settings, files.pedigree, pedigree, log);
 
   // Step 6: parents before offspring.
   next_phase("renumbering");
@@ -82,7 +82,7 @@ void run_torvalen(std::string_view instruction_path, PhaseObserver* observer) {
     next_phase("inbreeding file");
     WRITE_F(pedigree, statistics);
   } else {
-    read_inbreeding_file(settings, pedigree, statistics, log);
+    read_inbreeding_file(settings, files.inbreeding_input, pedigree, statistics, log);
   }
 
   // Step 8: generations.
@@ -92,7 +92,7 @@ void run_torvalen(std::string_view instruction_path, PhaseObserver* observer) {
   // Step 9: the two lists.
   next_phase("lists");
   Lists lists;
-  read_lists(settings, pedigree, lists, log);
+  read_lists(files.reference_list, files.report_list, pedigree, lists, log);
 
   // Step 10: the D diagonal.
   next_phase("D diagonal");

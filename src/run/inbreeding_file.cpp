@@ -8,36 +8,13 @@
 #include "records/free_form_line.h"
 #include "records/free_form_read.h"
 #include "records/record_values.h"
-#include "run/file_name.h"
 #include "run/id_read_ahead.h"
+#include "run/instruction_checks.h"
 #include "run/read_error_warning.h"
 
 namespace torvalen {
 
 namespace {
-
-// Field numbers above the values of the file's first record name no field
-// of it, as line 2 for the pedigree. The first record is looked at where it
-// lies in the channel's buffer, so that the file may be a pipe; nothing is
-// sized by a field number before this check. A file without any record has
-// nothing to check.
-void check_fields_of_first_record(const Settings& settings, InputChannel& channel) {
-  std::string_view first;
-  if (!channel.peek_record(first)) return;
-  const int32_t fields = count_record_values(first);
-  if (std::max(settings.IFIELDIDINBR, settings.IFIELDINBR) <= fields) return;
-  std::string text;
-  if (fields == 0) {
-    text = "the first record of the inbreeding-coefficient file holds no value, so it has no "
-           "fields for instruction line 5 to name";
-  } else {
-    text = "instruction line 5: the field numbers " + std::to_string(settings.IFIELDIDINBR) +
-           " and " + std::to_string(settings.IFIELDINBR) + " must lie between 1 and " +
-           std::to_string(fields) +
-           ", the number of fields in the first record of the inbreeding-coefficient file";
-  }
-  fatal_stop(fatal::kBadInstruction, text, FatalPlace{channel.number(), channel.path()});
-}
 
 // Stops the run on a coefficient that is no number (59), holds no value
 // (24) or lies outside 0 to 1 (64), naming the value, the ID and the line.
@@ -62,10 +39,16 @@ void check_fields_of_first_record(const Settings& settings, InputChannel& channe
 
 }  // namespace
 
-void read_inbreeding_file(const Settings& settings, const Pedigree& pedigree,
-                          Statistics& statistics, OutputChannel& log) {
-  InputChannel channel(unit::kInput, instruction_file_name(settings.INBRFILE, 5, unit::kInput));
-  check_fields_of_first_record(settings, channel);
+void read_inbreeding_file(const Settings& settings, std::string_view file_name,
+                          const Pedigree& pedigree, Statistics& statistics, OutputChannel& log) {
+  InputChannel channel(unit::kInput, file_name);
+  // The first record is looked at where it lies in the channel's buffer, so
+  // that the file may be a pipe; nothing is sized by a field number before
+  // this check.
+  std::string_view first;
+  if (channel.peek_record(first)) {
+    check_inbreeding_field_numbers(settings, count_record_values(first), channel);
+  }
 
   // The ID cut to 25 characters and the coefficient whole, read some
   // records ahead so that the slots of the IDs to come are asked for early.

@@ -6,15 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "records/free_form_line.h"
+#include "records/channel.h"
 #include "testing/files.h"
 #include "testing/fixed_width.h"
+#include "testing/log_lines.h"
 #include "testing/scratch_folder.h"
 #include "testing/test_pedigrees.h"
 
 namespace torvalen {
 namespace {
 
+using testing::file_line;
 using testing::padded;
 using testing::pedigree_of;
 using testing::read_file;
@@ -23,10 +25,9 @@ using testing::ScratchFolder;
 constexpr std::string_view kNotInPedigree =
     "  Individual in inbreeding file does not exist in pedigree. Check ";
 
-Settings inbreeding_settings(const std::string& file, int32_t id_field, int32_t f_field) {
+Settings inbreeding_settings(int32_t id_field, int32_t f_field) {
   Settings settings;
   settings.INSTRFILE = padded("instructions.txt", 100);
-  settings.INBRFILE = padded(file, 100);
   settings.IFIELDIDINBR = id_field;
   settings.IFIELDINBR = f_field;
   return settings;
@@ -35,11 +36,11 @@ Settings inbreeding_settings(const std::string& file, int32_t id_field, int32_t 
 // A, B, C with old numbers 1, 2, 3 and new numbers 3, 1, 2.
 Pedigree three_individuals() { return pedigree_of({"A", "B", "C"}, {0, 3, 1, 2}); }
 
-std::string read_into(const Pedigree& pedigree, const Settings& settings,
+std::string read_into(const Pedigree& pedigree, const std::string& file, const Settings& settings,
                       Statistics& statistics, const ScratchFolder& folder) {
   {
     OutputChannel log(unit::kLog, folder.path("log.txt"));
-    read_inbreeding_file(settings, pedigree, statistics, log);
+    read_inbreeding_file(settings, file, pedigree, statistics, log);
   }
   return read_file(folder.path("log.txt"));
 }
@@ -59,7 +60,7 @@ TEST(InbreedingFile, StoresByNewNumberAndWarnsAboutUnknownIds) {
   const Pedigree pedigree = three_individuals();
   Statistics statistics;
   statistics.F.assign(4, 0.9);  // every entry, F(0) included, starts again at 0.0
-  const std::string log = read_into(pedigree, inbreeding_settings(file, 2, 1), statistics, folder);
+  const std::string log = read_into(pedigree, file, inbreeding_settings(2, 1), statistics, folder);
 
   EXPECT_EQ(statistics.F, (std::vector<double>{0.0, 0.0, 0.125, 0.375}));
   EXPECT_EQ(log, std::string(kNotInPedigree) + "ID\r\n" + std::string(kNotInPedigree) + "X\r\n" +
@@ -73,13 +74,11 @@ TEST(InbreedingFile, ShortRecordIsSkippedAndLogged) {
   Statistics statistics;
   statistics.F.assign(4, 0.0);
   const std::string log =
-      read_into(three_individuals(), inbreeding_settings(file, 1, 2), statistics, folder);
+      read_into(three_individuals(), file, inbreeding_settings(1, 2), statistics, folder);
   // The short record takes nothing from the next one: A keeps 0.1, B and C
   // get theirs.
   EXPECT_EQ(statistics.F, (std::vector<double>{0.0, 0.25, 0.125, 0.1}));
-  const LineItem items[] = {std::string_view(" Too few values; record skipped. Check "),
-                            std::string_view(file), std::string_view(" at line "), int32_t{2}};
-  EXPECT_EQ(log, free_form_text(items));
+  EXPECT_EQ(log, file_line(" Too few values; record skipped. Check ", file, 2));
 }
 
 // The coefficient is read whole, however long, and must be a number in 0..1.
@@ -97,7 +96,7 @@ TEST(InbreedingFile, CoefficientsAreReadWhole) {
     const std::string file = folder.write("inbr.txt", std::string("B ") + text + "\n");
     Statistics statistics;
     statistics.F.assign(4, 0.0);
-    read_into(three_individuals(), inbreeding_settings(file, 1, 2), statistics, folder);
+    read_into(three_individuals(), file, inbreeding_settings(1, 2), statistics, folder);
     EXPECT_EQ(statistics.F[1], value) << text;
   }
 }
@@ -113,9 +112,8 @@ TEST(InbreedingFile, ReadsAPipe) {
   ScratchFolder folder;
   Statistics statistics;
   statistics.F.assign(4, 0.0);
-  const std::string log = read_into(
-      three_individuals(),
-      inbreeding_settings("/proc/self/fd/" + std::to_string(ends[0]), 1, 2), statistics, folder);
+  const std::string log = read_into(three_individuals(), "/proc/self/fd/" + std::to_string(ends[0]),
+                                    inbreeding_settings(1, 2), statistics, folder);
   close(ends[0]);
   EXPECT_EQ(statistics.F, (std::vector<double>{0.0, 0.0, 0.5, 0.25}));
   EXPECT_EQ(log, "");
@@ -127,9 +125,9 @@ TEST(InbreedingFile, FileWithoutRecordsLeavesEveryCoefficientZero) {
   Statistics statistics;
   statistics.F.assign(4, 0.5);
   // Nothing to check the field numbers against, and nothing is sized by them.
-  EXPECT_EQ(read_into(three_individuals(), inbreeding_settings(file, 1, 100000000), statistics,
-                      folder),
-            "");
+  EXPECT_EQ(
+      read_into(three_individuals(), file, inbreeding_settings(1, 100000000), statistics, folder),
+      "");
   EXPECT_EQ(statistics.F, (std::vector<double>(4, 0.0)));
 }
 
@@ -138,7 +136,7 @@ TEST(InbreedingFile, LongIdGoesOnTheNextLogRecord) {
   const std::string file = folder.write("inbr.txt", "ABCDEFGHIJKLMNO 0.1\n");
   Statistics statistics;
   statistics.F.assign(4, 0.0);
-  EXPECT_EQ(read_into(three_individuals(), inbreeding_settings(file, 1, 2), statistics, folder),
+  EXPECT_EQ(read_into(three_individuals(), file, inbreeding_settings(1, 2), statistics, folder),
             std::string(kNotInPedigree) + "\r\n ABCDEFGHIJKLMNO\r\n");
 }
 
@@ -161,9 +159,10 @@ TEST(InbreedingFileDeathTest, FieldNumbersBeyondTheFirstRecordStopWith4) {
     const std::string file = folder.write("inbr.txt", c.file);
     Statistics statistics;
     statistics.F.assign(4, 0.0);
-    EXPECT_EXIT(read_into(three_individuals(), inbreeding_settings(file, c.id_field, c.f_field),
+    EXPECT_EXIT(read_into(three_individuals(), file, inbreeding_settings(c.id_field, c.f_field),
                           statistics, folder),
-                ::testing::ExitedWithCode(4), std::string("error 4: .*") + c.message + ".*channel 11, file .*inbr.txt")
+                ::testing::ExitedWithCode(4),
+                std::string("error 4: .*") + c.message + ".*channel 11, file .*inbr.txt")
         << c.file;
   }
 }
@@ -190,7 +189,7 @@ TEST(InbreedingFileDeathTest, CoefficientOutsideItsGrammarOrRangeStopsTheRun) {
     const std::string file = folder.write("inbr.txt", std::string("A 0.25\n") + c.record + "\n");
     Statistics statistics;
     statistics.F.assign(4, 0.0);
-    EXPECT_EXIT(read_into(three_individuals(), inbreeding_settings(file, 1, 2), statistics, folder),
+    EXPECT_EXIT(read_into(three_individuals(), file, inbreeding_settings(1, 2), statistics, folder),
                 ::testing::ExitedWithCode(c.status),
                 std::string("error ") + std::to_string(c.status) + ": .*" + c.message +
                     ", channel 11, file .*inbr.txt")

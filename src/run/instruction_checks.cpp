@@ -1,13 +1,15 @@
 #include "run/instruction_checks.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
 #include "records/channel.h"
 #include "records/fatal_stop.h"
-#include "run/file_name.h"
 
 namespace torvalen {
 
@@ -20,6 +22,22 @@ bool usable(std::string_view name) {
 }
 
 bool ends_unquoted_value(char c) { return c == ' ' || c == '\t' || c == '\r' || c == ','; }
+
+// `name` without its trailing blanks. A blank name, or one still holding
+// the NUL characters it started with, stops the run naming instruction
+// `line` and the channel the file was to be opened on.
+std::string_view instruction_file_name(const std::string& name, int line, int channel) {
+  const std::string_view trimmed = trim_right(name);
+  if (!usable(trimmed)) {
+    // A free-form read stops at a slash, so an unquoted path on a free-form
+    // line can leave the name unset; say how to mend it.
+    fatal_stop(fatal::kFileNameUnset,
+               "the file name on instruction line " + std::to_string(line) +
+                   " is blank or was not read (quote a name that holds a slash)",
+               FatalPlace{channel, {}});
+  }
+  return trimmed;
+}
 
 FatalPlace instruction_place(const Settings& settings) {
   return FatalPlace{unit::kInstructions, trim_right(settings.INSTRFILE)};
@@ -85,6 +103,30 @@ std::string describe(const NamedFile& file) {
   std::string text(file.what);
   if (file.line > 0) text += " (instruction line " + std::to_string(file.line) + ")";
   return text;
+}
+
+// Whether the file at `path` can be read again from its start. A character
+// device may (/dev/null can, a terminal cannot): it is opened without
+// waiting and asked to seek.
+bool can_rewind(const std::string& path, const struct stat& info) {
+  if (S_ISREG(info.st_mode) || S_ISBLK(info.st_mode) || S_ISDIR(info.st_mode)) return true;
+  if (!S_ISCHR(info.st_mode)) return false;  // a FIFO, a socket
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return true;  // the opening will say what is wrong
+  const bool seekable = ::lseek(fd, 0, SEEK_SET) == 0;
+  ::close(fd);
+  return seekable;
+}
+
+void check_rewindable(const std::string& name, int line, std::string_view what) {
+  if (!usable(name)) return;
+  struct stat info;
+  if (::stat(name.c_str(), &info) != 0 || can_rewind(name, info)) return;
+  fatal_stop(fatal::kNotRewindable,
+             "instruction line " + std::to_string(line) + ": the " + std::string(what) +
+                 " is read more than once, so it must be a regular file, not a pipe, FIFO, "
+                 "socket or terminal",
+             FatalPlace{unit::kInput, name});
 }
 
 }  // namespace
@@ -232,6 +274,49 @@ void check_instructions(const Settings& s) {
                    " is below 0",
                place);
   }
+}
+
+void check_rewindable_inputs(const RunFileNames& names) {
+  check_rewindable(names.pedigree, 1, "pedigree file");
+  check_rewindable(names.reference_list, 3, "file of individuals in the mean-kinship calculation");
+  check_rewindable(names.report_list, 4, "file of individuals to report on");
+}
+
+void check_pedigree_field_numbers(const Settings& settings, bool has_record, int32_t values,
+                                  const InputChannel& channel) {
+  auto inside = [values](int32_t field) { return field >= 1 && field <= values; };
+  if (inside(settings.IFIELDANIM) && inside(settings.IFIELDSIRE) && inside(settings.IFIELDDAM)) {
+    return;
+  }
+  std::string text;
+  if (!has_record) {
+    text = "the pedigree file holds no record, so it has no fields for instruction line 2 to name";
+  } else if (values == 0) {
+    text = "the first record of the pedigree file holds no value, so it has no fields for "
+           "instruction line 2 to name";
+  } else {
+    text = "instruction line 2: the field numbers " + std::to_string(settings.IFIELDANIM) + ", " +
+           std::to_string(settings.IFIELDSIRE) + " and " + std::to_string(settings.IFIELDDAM) +
+           " must lie between 1 and " + std::to_string(values) +
+           ", the number of fields in the first record of the pedigree file";
+  }
+  fatal_stop(fatal::kBadInstruction, text, FatalPlace{channel.number(), channel.path()});
+}
+
+void check_inbreeding_field_numbers(const Settings& settings, int32_t values,
+                                    const InputChannel& channel) {
+  if (std::max(settings.IFIELDIDINBR, settings.IFIELDINBR) <= values) return;
+  std::string text;
+  if (values == 0) {
+    text = "the first record of the inbreeding-coefficient file holds no value, so it has no "
+           "fields for instruction line 5 to name";
+  } else {
+    text = "instruction line 5: the field numbers " + std::to_string(settings.IFIELDIDINBR) +
+           " and " + std::to_string(settings.IFIELDINBR) + " must lie between 1 and " +
+           std::to_string(values) +
+           ", the number of fields in the first record of the inbreeding-coefficient file";
+  }
+  fatal_stop(fatal::kBadInstruction, text, FatalPlace{channel.number(), channel.path()});
 }
 
 }  // namespace torvalen

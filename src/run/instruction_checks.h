@@ -1,18 +1,21 @@
-// The checks that need only the instruction file, made before any data file
-// is read: a slip in the instructions stops the run before a file is
-// destroyed or an hour of computing is spent.
+// Every check of the instructions, each made by the road, or by a reader,
+// at the first point the run can make it: a slip in the instructions stops
+// the run before a file is destroyed or an hour of computing is spent, and
+// the names checked are the names the run opens.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "records/channel.h"
 #include "state/state.h"
 
 namespace torvalen {
 
 // The names of the files a run opens, as the checks saw them (trailing
-// blanks cut): what the log and the result writers open.
+// blanks cut): what the log, the readers and the result writers open.
 struct RunFileNames {
   std::string instructions;        // the command-line argument
   std::string pedigree;            // line 1
@@ -41,6 +44,29 @@ RunFileNames check_files_written(const Settings& settings);
 // "right" and a marker position inside an ID (4); a number of quantiles not
 // below 0 (4). The first fault in line order stops the run, naming its line.
 void check_instructions(const Settings& settings);
+
+// Made right after check_instructions. Stops with 7, naming the file and
+// its instruction line, when the pedigree or either list of `names` is a
+// pipe, a FIFO, a socket or a terminal: its second pass would find
+// nothing. Looks without reading, so a FIFO does not block. A name that
+// names no file is left to the opening.
+void check_rewindable_inputs(const RunFileNames& names);
+
+// The two checks that need a data file's first record, made by its reader
+// before anything is sized by a field number. Field numbers outside the
+// values of the first record would read past the records.
+//
+// Line 2's field numbers must lie between 1 and the number of `values` of
+// the pedigree's first record; stops with 4 naming the file of `channel`,
+// and saying so when the file holds no record (`has_record` false) or a
+// first record without a value.
+void check_pedigree_field_numbers(const Settings& settings, bool has_record, int32_t values,
+                                  const InputChannel& channel);
+// Line 5's field numbers, at least 1 already, must not lie beyond the
+// `values` of the inbreeding-coefficient file's first record; stops with 4
+// naming the file of `channel`. A file without records has nothing to check.
+void check_inbreeding_field_numbers(const Settings& settings, int32_t values,
+                                    const InputChannel& channel);
 
 // The first of the first `values` values of a free-form `line` that holds
 // an unquoted slash (a slash ends a free-form read, so the value is cut

@@ -1,6 +1,7 @@
 #include "run/instruction_checks.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -280,6 +281,24 @@ TEST(CheckFilesWritten, NamesCutByASlashTakeNoPart) {
   s.instruction_lines[7] = "mk.txt run.log/x";
   check_files_written(s);
   EXPECT_EXIT(check_instructions(s), ExitedWithCode(4), "the slash in run.log/x");
+}
+
+// --- files read more than once ------------------------------------------
+
+TEST(CheckRewindableInputsDeathTest, PipesStopAndFilesThatCanBeReadAgainPass) {
+  ScratchFolder folder;
+  RunFileNames names;
+  names.pedigree = folder.write("ped.txt", "A 0 0\n");
+  names.reference_list = "/dev/null";              // a device that can seek
+  names.report_list = folder.path("missing.txt");  // left to the opening
+  check_rewindable_inputs(names);
+
+  ASSERT_EQ(mkfifo(folder.path("fifo").c_str(), 0600), 0);
+  names.report_list = folder.path("fifo");
+  EXPECT_EXIT(check_rewindable_inputs(names), ExitedWithCode(7),
+              "instruction line 4: the file of individuals to report on is read more than once, "
+              "so it must be a regular file, not a pipe, FIFO, socket or terminal, channel 11, "
+              "file .*/fifo");
 }
 
 TEST(CheckFilesWrittenDeathTest, UnsetLogNameStopsFirst) {

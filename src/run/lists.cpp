@@ -6,11 +6,8 @@
 
 #include "records/fatal_stop.h"
 #include "records/free_form_line.h"
-#include "records/free_form_read.h"
-#include "records/record_values.h"
-#include "run/file_name.h"
+#include "run/counting_pass.h"
 #include "run/id_read_ahead.h"
-#include "run/read_error_warning.h"
 
 namespace torvalen {
 
@@ -20,32 +17,15 @@ namespace {
 // first value of each record is an ID; a null one is a blank ID. With
 // `distinct`, an individual listed again is stored once and each repeat is
 // warned about on the console.
-void read_list(const std::string& file_name, int line, std::string_view count_label,
-               bool distinct, const Pedigree& pedigree, std::vector<int32_t>& numbers,
-               int32_t& count, OutputChannel& log) {
-  InputChannel channel(unit::kInput, instruction_file_name(file_name, line, unit::kInput));
+void read_list(std::string_view file_name, std::string_view count_label, bool distinct,
+               const Pedigree& pedigree, std::vector<int32_t>& numbers, int32_t& count,
+               OutputChannel& log) {
+  InputChannel channel(unit::kInput, file_name);
 
-  // Counting pass; records skipped are logged here, and a read error, which
-  // ends both passes at the same record, too.
-  count = 0;
-  {
-    RecordSplitter splitter({0});
-    std::string_view text;
-    int status = kReadEnd;
-    while (channel.next_record(text)) {
-      const int split = splitter.split(text);
-      if (split == kRecordBlank) continue;
-      if (split == kRecordShort) {
-        log_too_few_values(channel, channel.records_read(), log);
-      } else if (split != kReadOk) {
-        status = split;
-        break;
-      } else {
-        ++count;
-      }
-    }
-    if (status != kReadEnd) warn_read_error(channel, log);
-  }
+  // Counting pass, which logs the records skipped and a read error that ends
+  // both passes at the same record. A blank ID counts: the second pass looks
+  // it up and warns about it like any other.
+  count = count_data_records(channel, {0}, BlankId::kUsed, log);
   write_free_form(log, {count_label, count});
 
   numbers.assign(static_cast<size_t>(count) + 1, 0);
@@ -93,15 +73,15 @@ void read_list(const std::string& file_name, int line, std::string_view count_la
 
 }  // namespace
 
-void read_lists(const Settings& settings, const Pedigree& pedigree, Lists& lists,
-                OutputChannel& log) {
+void read_lists(std::string_view reference_list, std::string_view report_list,
+                const Pedigree& pedigree, Lists& lists, OutputChannel& log) {
   OutputChannel& console = OutputChannel::console();
   write_free_form(console, {" Reading individuals in mean kinship calculation..."});
-  read_list(settings.INCLFILE, 3, " Number of individuals in calculation of mean kinship: ", true,
+  read_list(reference_list, " Number of individuals in calculation of mean kinship: ", true,
             pedigree, lists.INCL_AV, lists.NINCL, log);
   write_free_form(console, {" Reading individuals for which mean kinship is calculated..."});
-  read_list(settings.COMPFILE, 4, " Number of individuals for which mean kinship is calculated: ",
-            false, pedigree, lists.COMP_AV, lists.NC, log);
+  read_list(report_list, " Number of individuals for which mean kinship is calculated: ", false,
+            pedigree, lists.COMP_AV, lists.NC, log);
 }
 
 }  // namespace torvalen

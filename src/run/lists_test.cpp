@@ -5,9 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "records/free_form_line.h"
+#include "records/channel.h"
 #include "testing/files.h"
-#include "testing/fixed_width.h"
 #include "testing/log_lines.h"
 #include "testing/scratch_folder.h"
 #include "testing/test_pedigrees.h"
@@ -16,7 +15,7 @@ namespace torvalen {
 namespace {
 
 using testing::count_line;
-using testing::padded;
+using testing::file_line;
 using testing::pedigree_of;
 using testing::read_file;
 using testing::ScratchFolder;
@@ -34,25 +33,27 @@ std::string not_in_pedigree(std::string_view id) {
          std::string(id) + "\r\n";
 }
 
-// The lists, the log and the console after both list files are read.
+// The lists, the log and the console after both list files are read, and
+// the files' names as messages give them.
 struct ListsRun {
   Lists lists;
   std::string log;
   std::string console;
+  std::string incl_file;
+  std::string comp_file;
 };
 
 // A, B, C with old numbers 1, 2, 3 and new numbers 3, 1, 2.
 ListsRun read(const std::string& incl, const std::string& comp) {
   ScratchFolder folder;
-  Settings settings;
-  settings.INCLFILE = padded(folder.write("incl.txt", incl), 100);
-  settings.COMPFILE = padded(folder.write("comp.txt", comp), 100);
   const Pedigree pedigree = pedigree_of({"A", "B", "C"}, {0, 3, 1, 2});
   ListsRun run;
+  run.incl_file = folder.write("incl.txt", incl);
+  run.comp_file = folder.write("comp.txt", comp);
   {
     OutputChannel log(unit::kLog, folder.path("log.txt"));
     ::testing::internal::CaptureStdout();
-    read_lists(settings, pedigree, run.lists, log);
+    read_lists(run.incl_file, run.comp_file, pedigree, run.lists, log);
     run.console = ::testing::internal::GetCapturedStdout();
   }
   run.log = read_file(folder.path("log.txt"));
@@ -90,53 +91,24 @@ TEST(Lists, EmptyFileGivesNoEntries) {
 }
 
 TEST(Lists, NullFirstValueIsABlankIdAndARecordWithoutValueIsSkipped) {
-  ScratchFolder folder;
-  const std::string comp = folder.write("comp.txt", ",\nB\n/ C\n,C\n");
-  Settings settings;
-  settings.INCLFILE = padded(folder.write("incl.txt", "A\n"), 100);
-  settings.COMPFILE = padded(comp, 100);
-  const Pedigree pedigree = pedigree_of({"A", "B", "C"}, {0, 3, 1, 2});
-  Lists lists;
-  std::string console;
-  {
-    OutputChannel log(unit::kLog, folder.path("log.txt"));
-    ::testing::internal::CaptureStdout();
-    read_lists(settings, pedigree, lists, log);
-    console = ::testing::internal::GetCapturedStdout();
-  }
+  const ListsRun run = read("A\n", ",\nB\n/ C\n,C\n");
   // Neither null value takes B from the record before: both are blank IDs.
-  EXPECT_EQ(lists.NC, 1);
-  EXPECT_EQ(lists.COMP_AV[1], 1);
-  const LineItem items[] = {std::string_view(" Too few values; record skipped. Check "),
-                            std::string_view(comp), std::string_view(" at line "), int32_t{3}};
-  EXPECT_EQ(read_file(folder.path("log.txt")),
-            count_line(kInclCount, 1) + free_form_text(items) + count_line(kCompCount, 3));
-  EXPECT_EQ(console, std::string(kInclProgress) + std::string(kCompProgress) + not_in_pedigree("") +
-                         not_in_pedigree(""));
+  EXPECT_EQ(run.lists.NC, 1);
+  EXPECT_EQ(run.lists.COMP_AV[1], 1);
+  EXPECT_EQ(run.log, count_line(kInclCount, 1) +
+                         file_line(" Too few values; record skipped. Check ", run.comp_file, 3) +
+                         count_line(kCompCount, 3));
+  EXPECT_EQ(run.console, std::string(kInclProgress) + std::string(kCompProgress) +
+                             not_in_pedigree("") + not_in_pedigree(""));
 }
 
 TEST(Lists, ReadErrorIsReportedOnceAndEndsBothPasses) {
-  ScratchFolder folder;
-  const std::string incl = folder.write("incl.txt", "A\n" + std::string(2049, 'x') + "\nB\n");
-  Settings settings;
-  settings.INCLFILE = padded(incl, 100);
-  settings.COMPFILE = padded(folder.write("comp.txt", ""), 100);
-  const Pedigree pedigree = pedigree_of({"A", "B", "C"}, {0, 3, 1, 2});
-  Lists lists;
-  std::string console;
-  {
-    OutputChannel log(unit::kLog, folder.path("log.txt"));
-    ::testing::internal::CaptureStdout();
-    read_lists(settings, pedigree, lists, log);
-    console = ::testing::internal::GetCapturedStdout();
-  }
-  const LineItem items[] = {std::string_view(" Read error ends reading of the file. Check "),
-                            std::string_view(incl), std::string_view(" at line "), int32_t{2}};
-  const std::string warning = free_form_text(items);
-  EXPECT_EQ(lists.NINCL, 1);
-  EXPECT_EQ(read_file(folder.path("log.txt")),
-            warning + count_line(kInclCount, 1) + count_line(kCompCount, 0));
-  EXPECT_EQ(console, std::string(kInclProgress) + warning + std::string(kCompProgress));
+  const ListsRun run = read("A\n" + std::string(2049, 'x') + "\nB\n", "");
+  const std::string warning =
+      file_line(" Read error ends reading of the file. Check ", run.incl_file, 2);
+  EXPECT_EQ(run.lists.NINCL, 1);
+  EXPECT_EQ(run.log, warning + count_line(kInclCount, 1) + count_line(kCompCount, 0));
+  EXPECT_EQ(run.console, std::string(kInclProgress) + warning + std::string(kCompProgress));
 }
 
 }  // namespace

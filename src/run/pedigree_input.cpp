@@ -8,49 +8,16 @@
 
 #include "records/fatal_stop.h"
 #include "records/free_form_line.h"
-#include "records/free_form_read.h"
 #include "records/record_values.h"
-#include "run/file_name.h"
-#include "tables/modhashfun.h"
+#include "run/counting_pass.h"
 #include "run/id_read_ahead.h"
+#include "run/instruction_checks.h"
 #include "run/read_ahead.h"
-#include "run/read_error_warning.h"
+#include "tables/modhashfun.h"
 
 namespace torvalen {
 
 namespace {
-
-
-// An ID is blank when its 25 characters are.
-bool is_blank_id(std::string_view id) {
-  return id.substr(0, kIdLength).find_first_not_of(' ') == std::string_view::npos;
-}
-
-// The three field numbers must name fields of the records; anything else
-// would read past the record. When they do not, the first record is looked
-// at again to say why: a file without records, or with a blank first
-// record, has no fields to name.
-void check_field_numbers(const Settings& settings, int32_t NFIELDS, InputChannel& channel) {
-  auto inside = [NFIELDS](int32_t field) { return field >= 1 && field <= NFIELDS; };
-  if (inside(settings.IFIELDANIM) && inside(settings.IFIELDSIRE) && inside(settings.IFIELDDAM)) {
-    return;
-  }
-  std::string_view first;
-  const bool has_record = channel.peek_record(first);
-  std::string text;
-  if (!has_record) {
-    text = "the pedigree file holds no record, so it has no fields for instruction line 2 to name";
-  } else if (NFIELDS == 0) {
-    text = "the first record of the pedigree file holds no value, so it has no fields for "
-           "instruction line 2 to name";
-  } else {
-    text = "instruction line 2: the field numbers " + std::to_string(settings.IFIELDANIM) + ", " +
-           std::to_string(settings.IFIELDSIRE) + " and " + std::to_string(settings.IFIELDDAM) +
-           " must lie between 1 and " + std::to_string(NFIELDS) +
-           ", the number of fields in the first record of the pedigree file";
-  }
-  fatal_stop(fatal::kBadInstruction, text, FatalPlace{channel.number(), channel.path()});
-}
 
 // A pass after the first met other records than the first pass counted.
 [[noreturn]] void stop_changed(const InputChannel& channel) {
@@ -102,42 +69,25 @@ int32_t pedigree_capacity(int32_t records) {
   return static_cast<int32_t>(capacity);
 }
 
-void read_pedigree(const Settings& settings, Pedigree& pedigree, OutputChannel& log) {
+void read_pedigree(const Settings& settings, std::string_view file_name, Pedigree& pedigree,
+                   OutputChannel& log) {
   OutputChannel& console = OutputChannel::console();
-  InputChannel channel(unit::kInput, instruction_file_name(settings.PEDFILE, 1, unit::kInput));
+  InputChannel channel(unit::kInput, file_name);
 
   const int32_t NFIELDS = GETNUMBERFIELDSINRECORD(channel);
-  check_field_numbers(settings, NFIELDS, channel);
+  std::string_view first;
+  check_pedigree_field_numbers(settings, channel.peek_record(first), NFIELDS, channel);
   const auto field = [](int32_t number) { return static_cast<size_t>(number) - 1; };
   // The kept fields: individual, sire, dam.
   const std::vector<KeptField> kept = {{field(settings.IFIELDANIM), kIdLength},
                                        {field(settings.IFIELDSIRE), kIdLength},
                                        {field(settings.IFIELDDAM), kIdLength}};
 
-  // Counting pass. Records skipped for too few values or a blank ID are
-  // logged here, once; a read error ends all three passes at the same
-  // record and is reported once, here too.
-  int32_t count = 0;
-  {
-    RecordSplitter splitter({kept[0].number, kept[1].number, kept[2].number});
-    std::string_view text;
-    int status = kReadEnd;
-    while (channel.next_record(text)) {
-      const int split = splitter.split(text);
-      if (split == kRecordBlank) continue;
-      if (split == kRecordShort) {
-        log_too_few_values(channel, channel.records_read(), log);
-      } else if (split != kReadOk) {
-        status = split;
-        break;
-      } else if (is_blank_id(splitter.value(0))) {
-        log_no_id(channel, channel.records_read(), log);
-      } else {
-        ++count;
-      }
-    }
-    if (status != kReadEnd) warn_read_error(channel, log);
-  }
+  // Records skipped for too few values or a blank ID are logged here, once;
+  // a read error ends all three passes at the same record and is reported
+  // once, here too.
+  const int32_t count = count_data_records(
+      channel, {kept[0].number, kept[1].number, kept[2].number}, BlankId::kSkipped, log);
   pedigree.NREC = count;
   write_free_form(log, {" Number of individuals with a record in the pedigree file: ", pedigree.NREC});
 

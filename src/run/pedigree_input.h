@@ -24,16 +24,18 @@ bool REALPARENT(const Settings& settings, std::string_view ANIMAL);
 // the count in single precision, truncated.
 int32_t pedigree_capacity(int32_t records);
 
-// The whole pedigree phase: opens PEDFILE on the input channel, checks the
-// field numbers of instruction line 2 against the first record, counts the
-// records, creates PED (zero; at least N + 1 rows, row 0 unused),
-// enters the individuals, then the parents, writes the progress lines to
-// the console and the counts and warnings to `log`, and closes the file.
+// The whole pedigree phase: opens `file_name` (PEDFILE as checked) on the
+// input channel, checks the field numbers of instruction line 2 against the
+// first record, counts the records, creates PED (zero; at least N + 1 rows,
+// row 0 unused), enters the individuals, then the parents, writes the
+// progress lines to the console and the counts and warnings to `log`, and
+// closes the file.
 // One record gives one individual; records with too few values or a blank
 // ID are skipped (logged in the counting pass) and not numbered. A file
 // whose later passes meet other records than the counting pass stops the
 // run with 8.
 // `pedigree.IDTABLE` must be an empty table with 25-character keys.
-void read_pedigree(const Settings& settings, Pedigree& pedigree, OutputChannel& log);
+void read_pedigree(const Settings& settings, std::string_view file_name, Pedigree& pedigree,
+                   OutputChannel& log);
 
 }  // namespace torvalen

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "records/free_form_line.h"
+#include "records/channel.h"
 #include "testing/files.h"
 #include "testing/fixed_width.h"
 #include "testing/log_lines.h"
@@ -17,8 +17,8 @@ namespace torvalen {
 namespace {
 
 using testing::count_line;
+using testing::file_line;
 using testing::id25;
-using testing::padded;
 using testing::pedigree_settings;
 using testing::read_file;
 using testing::ScratchFolder;
@@ -152,14 +152,15 @@ struct ReadResult {
   std::string console;
 };
 
-ReadResult read(const ScratchFolder& folder, const Settings& settings) {
+ReadResult read(const ScratchFolder& folder, const std::string& file,
+                const Settings& settings = pedigree_settings()) {
   ReadResult result;
   result.pedigree.IDTABLE = TABLECHAR_T(25);
   const std::string log_file = folder.path("log.txt");
   {
     OutputChannel log(unit::kLog, log_file);
     ::testing::internal::CaptureStdout();
-    read_pedigree(settings, result.pedigree, log);
+    read_pedigree(settings, file, result.pedigree, log);
     result.console = ::testing::internal::GetCapturedStdout();
   }
   result.log = read_file(log_file);
@@ -181,22 +182,22 @@ struct PedigreeCase {
   std::string log;  // between the record count and the closing counts
   int32_t records, NREC, NPARENTNOREC;
   std::vector<Parents> PED;  // rows 1..N
-  Settings (*settings)(const std::string& file) = pedigree_settings;
+  Settings (*settings)() = pedigree_settings;
   std::vector<Skipped> skipped = {};  // logged before the record count
 };
 
 void PrintTo(const PedigreeCase& c, std::ostream* os) { *os << c.name; }
 
-Settings marker_left_3(const std::string& file) {
-  Settings settings = pedigree_settings(file);
+Settings marker_left_3() {
+  Settings settings = pedigree_settings();
   settings.UNKNOWNMODE = 2;
   settings.MARKER = "G";
   settings.MARKERPOS = 3;
   settings.LEFTSIDE = true;
   return settings;
 }
-Settings marker_right_1(const std::string& file) {
-  Settings settings = marker_left_3(file);
+Settings marker_right_1() {
+  Settings settings = marker_left_3();
   settings.MARKERPOS = 1;
   settings.LEFTSIDE = false;
   return settings;
@@ -302,15 +303,13 @@ TEST_P(PedigreeInputTest, FillsTableCountsPedAndLog) {
   const PedigreeCase& c = GetParam();
   ScratchFolder folder;
   const std::string file = folder.write("ped.txt", c.file);
-  const ReadResult result = read(folder, c.settings(file));
+  const ReadResult result = read(folder, file, c.settings());
   const Pedigree& pedigree = result.pedigree;
   const int32_t N = c.NREC + c.NPARENTNOREC;
 
   std::string skipped;
   for (const Skipped& skip : c.skipped) {
-    const LineItem items[] = {skip.text, std::string_view(file), std::string_view(" at line "),
-                              static_cast<int32_t>(skip.line)};
-    skipped += free_form_text(items);
+    skipped += file_line(skip.text, file, static_cast<int32_t>(skip.line));
   }
   EXPECT_EQ(result.log,
             skipped + count_line(kRecords, c.records) + c.log + counts(c.NPARENTNOREC, N));
@@ -335,8 +334,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PedigreeInputTest, ::testing::ValuesIn(kPedigree
 
 TEST(PedigreeInput, OldNumbersAreRecordsInFileOrderThenParentsAsFirstSeen) {
   ScratchFolder folder;
-  const ReadResult result =
-      read(folder, pedigree_settings(folder.write("ped.txt", "A G H\nB A K\nG 0 0\nH 0 0\n")));
+  const ReadResult result = read(folder, folder.write("ped.txt", "A G H\nB A K\nG 0 0\nH 0 0\n"));
   const char* ids[] = {"A", "B", "G", "H", "K"};
   for (int32_t old_number = 1; old_number <= 5; ++old_number) {
     EXPECT_EQ(result.pedigree.IDTABLE.GET(old_number), id25(ids[old_number - 1]));
@@ -345,7 +343,7 @@ TEST(PedigreeInput, OldNumbersAreRecordsInFileOrderThenParentsAsFirstSeen) {
 
 TEST(PedigreeInput, WritesBothProgressLinesToTheConsole) {
   ScratchFolder folder;
-  const ReadResult result = read(folder, pedigree_settings(folder.write("ped.txt", "A 0 0\n")));
+  const ReadResult result = read(folder, folder.write("ped.txt", "A 0 0\n"));
   EXPECT_EQ(result.console,
             "  Reading & storing individuals from pedigree ...\r\n"
             "  Reading & storing parents from pedigree ...\r\n");
@@ -355,8 +353,8 @@ TEST(PedigreeInput, CountLinesAndWarningsHaveTheirExactLayout) {
   ScratchFolder folder;
   // A 19-character duplicate ID leaves fewer than 12 columns for the number.
   const std::string long_id = "ABCDEFGHIJKLMNOPQRS";
-  const ReadResult result = read(
-      folder, pedigree_settings(folder.write("ped.txt", long_id + " 0 0\n" + long_id + " 0 K\n")));
+  const ReadResult result =
+      read(folder, folder.write("ped.txt", long_id + " 0 0\n" + long_id + " 0 K\n"));
   EXPECT_EQ(result.log,
             "  Number of individuals with a record in the pedigree file:            2\r\n"
             "  Duplicate ID in pedigree file. Check ABCDEFGHIJKLMNOPQRS in record \r\n"
@@ -370,11 +368,10 @@ TEST(PedigreeInput, ReadErrorEndsEveryPassAndIsReportedOnce) {
   ScratchFolder folder;
   const std::string file = folder.write(
       "ped.txt", "A 0 0\nB A 0\n" + std::string(2049, 'x') + " 0 0\nC B 0\n");
-  const ReadResult result = read(folder, pedigree_settings(file));
+  const ReadResult result = read(folder, file);
 
-  const LineItem items[] = {std::string_view(" Read error ends reading of the file. Check "),
-                            std::string_view(file), std::string_view(" at line "), int32_t{3}};
-  const std::string warning_text = free_form_text(items);
+  const std::string warning_text =
+      file_line(" Read error ends reading of the file. Check ", file, 3);
   EXPECT_EQ(result.log, warning_text + count_line(kRecords, 2) + counts(0, 2));
   EXPECT_EQ(result.console, warning_text +
                                 "  Reading & storing individuals from pedigree ...\r\n"
@@ -406,7 +403,7 @@ TEST(PedigreeInput, EmptyCellsStayEmptyThroughALongFile) {
   expected[7] = {43, 2};
 
   ScratchFolder folder;
-  const ReadResult result = read(folder, pedigree_settings(folder.write("ped.txt", file)));
+  const ReadResult result = read(folder, folder.write("ped.txt", file));
   EXPECT_EQ(result.log, count_line(kRecords, 43) + duplicate("A5", 43) + sire_missing("P9", 43) +
                             counts(1, 43));
   const size_t rows = static_cast<size_t>(pedigree_capacity(43)) + 1;
@@ -424,11 +421,12 @@ TEST(PedigreeInputDeathTest, FieldNumbersOutsideTheFirstRecordStopNamingLineTwo)
       {"A B C\n", 0, 2, 3}, {"A B C\n", 1, 2, 4}, {"A B C\n", 1, -1, 3}, {"", 1, 2, 3}};
   for (const Case& c : cases) {
     ScratchFolder folder;
-    Settings settings = pedigree_settings(folder.write("ped.txt", c.file));
+    const std::string file = folder.write("ped.txt", c.file);
+    Settings settings = pedigree_settings();
     settings.IFIELDANIM = c.animal;
     settings.IFIELDSIRE = c.sire;
     settings.IFIELDDAM = c.dam;
-    EXPECT_EXIT(read(folder, settings), ::testing::ExitedWithCode(4), "instruction line 2")
+    EXPECT_EXIT(read(folder, file, settings), ::testing::ExitedWithCode(4), "instruction line 2")
         << c.animal << " " << c.sire << " " << c.dam;
     EXPECT_EQ(read_file(folder.path("log.txt")), "") << "stopped before the counting pass";
   }

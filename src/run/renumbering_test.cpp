@@ -97,7 +97,7 @@ Pedigree renumbered(const std::string& content) {
   pedigree.IDTABLE = TABLECHAR_T(25);
   OutputChannel log(unit::kLog, folder.path("log.txt"));
   ::testing::internal::CaptureStdout();
-  read_pedigree(pedigree_settings(folder.write("ped.txt", content)), pedigree, log);
+  read_pedigree(pedigree_settings(), folder.write("ped.txt", content), pedigree, log);
   (void)::testing::internal::GetCapturedStdout();
   renumber(pedigree);
   return pedigree;

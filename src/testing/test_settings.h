@@ -9,11 +9,11 @@
 
 namespace torvalen::testing {
 
-// Settings of a pedigree with fields 1, 2, 3 and unknown parents coded "0".
-inline Settings pedigree_settings(const std::string& pedigree_file) {
+// Settings of a pedigree with fields 1, 2, 3 and unknown parents coded "0";
+// the readers are given the file's name beside them.
+inline Settings pedigree_settings() {
   Settings settings;
   settings.INSTRFILE = padded("instructions.txt", 100);
-  settings.PEDFILE = padded(pedigree_file, 100);
   settings.IFIELDANIM = 1;
   settings.IFIELDSIRE = 2;
   settings.IFIELDDAM = 3;

@@ -1,0 +1,34 @@
+// The first pass over a data file that is read more than once: it counts
+// the records the later passes will use, so that arrays are sized before
+// they are filled, and logs every record skipped, once.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "records/channel.h"
+#include "state/state.h"
+
+namespace torvalen {
+
+// An ID is blank when its 25 characters are. Inline: the later pedigree
+// passes ask it of every record.
+inline bool is_blank_id(std::string_view id) {
+  return id.substr(0, kIdLength).find_first_not_of(' ') == std::string_view::npos;
+}
+
+// Whether a record whose first kept value is a blank ID is used.
+enum class BlankId { kUsed, kSkipped };
+
+// Reads `channel` to its end and returns the number
+// of records that hold every field of `kept` (numbers counted from 0).
+// Blank records are passed over; a record too short is logged as skipped,
+// and so, under BlankId::kSkipped, is one whose first kept value is a blank
+// ID. A read error ends the pass, as it ends every later pass at the same
+// record, and is warned about here, on the console and in `log`.
+int32_t count_data_records(InputChannel& channel, std::vector<size_t> kept, BlankId blank_id,
+                           OutputChannel& log);
+
+}  // namespace torvalen
