@@ -48,22 +48,37 @@ Settings parse(int argc, char** argv) {
     if (flag == "--help") usage("the options");
     if (k + 1 >= argc) usage("every option needs a value");
     const char* value = argv[++k];
-    if (flag == "--animals") s.model.animals = std::atoll(value);
-    else if (flag == "--generations") s.model.generations = std::atoi(value);
-    else if (flag == "--sires") s.model.sires = std::atoi(value);
-    else if (flag == "--nucleus") s.model.nucleus = std::atoi(value);
-    else if (flag == "--growth") s.model.growth = std::atof(value);
-    else if (flag == "--unknown") s.model.unknown_share = std::atof(value);
-    else if (flag == "--id-min") s.id_min = std::atoi(value);
-    else if (flag == "--id-max") s.id_max = std::atoi(value);
-    else if (flag == "--reference-generations") s.reference_cohorts = std::atoi(value);
-    else if (flag == "--quantiles") s.quantiles = std::atoi(value);
-    else if (flag == "--order") s.shuffled = std::string_view(value) == "shuffled";
-    else if (flag == "--seed") s.model.seed = std::strtoull(value, nullptr, 10);
-    else if (flag == "--out") s.out = value;
-    else usage("unknown option");
+    if (flag == "--animals")
+      s.model.animals = std::atoll(value);
+    else if (flag == "--generations")
+      s.model.generations = std::atoi(value);
+    else if (flag == "--sires")
+      s.model.sires = std::atoi(value);
+    else if (flag == "--nucleus")
+      s.model.nucleus = std::atoi(value);
+    else if (flag == "--growth")
+      s.model.growth = std::atof(value);
+    else if (flag == "--unknown")
+      s.model.unknown_share = std::atof(value);
+    else if (flag == "--id-min")
+      s.id_min = std::atoi(value);
+    else if (flag == "--id-max")
+      s.id_max = std::atoi(value);
+    else if (flag == "--reference-generations")
+      s.reference_cohorts = std::atoi(value);
+    else if (flag == "--quantiles")
+      s.quantiles = std::atoi(value);
+    else if (flag == "--order")
+      s.shuffled = std::string_view(value) == "shuffled";
+    else if (flag == "--seed")
+      s.model.seed = std::strtoull(value, nullptr, 10);
+    else if (flag == "--out")
+      s.out = value;
+    else
+      usage("unknown option");
   }
-  if (s.model.animals < 2 || s.model.animals > 2000000000) usage("--animals must lie in 2..2000000000");
+  if (s.model.animals < 2 || s.model.animals > 2000000000)
+    usage("--animals must lie in 2..2000000000");
   if (s.model.generations < 1) usage("--generations must be at least 1");
   if (s.id_max > 25 || s.id_min > s.id_max) usage("IDs need --id-min <= --id-max <= 25");
   return s;
@@ -82,10 +97,12 @@ class IdMaker {
   std::string make(int64_t index) const {
     static constexpr const char* kCountries[] = {"DE", "NL", "FR", "DK", "US", "CA", "IT", "GB"};
     SplitMix64 random(static_cast<uint64_t>(index) * 0x9E3779B97F4A7C15ull + 7);
-    const int length = min_ + static_cast<int>(random.below(static_cast<uint64_t>(max_ - min_ + 1)));
+    const int length =
+        min_ + static_cast<int>(random.below(static_cast<uint64_t>(max_ - min_ + 1)));
     const int letters = std::min(2, length - digits_);
     std::string id(kCountries[random.below(8)], static_cast<size_t>(letters));
-    for (int k = letters; k < length - digits_; ++k) id.push_back(static_cast<char>('0' + random.below(10)));
+    for (int k = letters; k < length - digits_; ++k)
+      id.push_back(static_cast<char>('0' + random.below(10)));
     const std::string tail = std::to_string(index);
     id.append(static_cast<size_t>(digits_) - tail.size(), '0');
     id += tail;
@@ -101,8 +118,10 @@ class IdMaker {
 // A whole file built in memory and written in one go.
 void write_file(const std::string& path, const std::string& text) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (f == nullptr || std::fwrite(text.data(), 1, text.size(), f) != text.size() || std::fclose(f) != 0) {
-    std::fprintf(stderr, "generate_herdbook: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
+  if (f == nullptr || std::fwrite(text.data(), 1, text.size(), f) != text.size() ||
+      std::fclose(f) != 0) {
+    std::fprintf(stderr, "generate_herdbook: cannot write %s: %s\n", path.c_str(),
+                 std::strerror(errno));
     std::exit(1);
   }
 }
@@ -114,7 +133,8 @@ int main(int argc, char** argv) {
   std::error_code error;
   std::filesystem::create_directories(s.out, error);
   if (error) {
-    std::fprintf(stderr, "generate_herdbook: cannot create %s: %s\n", s.out.c_str(), error.message().c_str());
+    std::fprintf(stderr, "generate_herdbook: cannot create %s: %s\n", s.out.c_str(),
+                 error.message().c_str());
     return 1;
   }
   const std::vector<HerdBookAnimal> animals = torvalen::testing::generate_herd_book(s.model);
@@ -157,24 +177,25 @@ int main(int argc, char** argv) {
       ++in_reference;
     }
   }
-  const std::string instructions =
-      "!# Generated herd book: " + std::to_string(count) + " animals over " +
-      std::to_string(s.model.generations) + " generations\n"
-      "pedigree.txt\n"
-      "1 2 3\n"
-      "reference.txt\n"
-      "report.txt\n"
-      "!calculate\n"
-      "single 0\n"
-      "mk_individuals.txt mk_population.txt\n" +
-      std::to_string(s.quantiles) + "\n"
-      "torvalen.log\n";
+  const std::string instructions = "!# Generated herd book: " + std::to_string(count) +
+                                   " animals over " + std::to_string(s.model.generations) +
+                                   " generations\n"
+                                   "pedigree.txt\n"
+                                   "1 2 3\n"
+                                   "reference.txt\n"
+                                   "report.txt\n"
+                                   "!calculate\n"
+                                   "single 0\n"
+                                   "mk_individuals.txt mk_population.txt\n" +
+                                   std::to_string(s.quantiles) +
+                                   "\n"
+                                   "torvalen.log\n";
   write_file(s.out + "/pedigree.txt", pedigree);
   write_file(s.out + "/reference.txt", reference);
   write_file(s.out + "/report.txt", report);
   write_file(s.out + "/instructions.txt", instructions);
-  std::printf("%s: %lld animals (%lld in the reference population), pedigree %.1f MB\n", s.out.c_str(),
-              static_cast<long long>(count), static_cast<long long>(in_reference),
+  std::printf("%s: %lld animals (%lld in the reference population), pedigree %.1f MB\n",
+              s.out.c_str(), static_cast<long long>(count), static_cast<long long>(in_reference),
               static_cast<double>(pedigree.size()) / 1e6);
   return 0;
 }

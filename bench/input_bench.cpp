@@ -67,8 +67,7 @@ int main(int argc, char** argv) {
     timed("inbreeding file",
           [&] { torvalen::read_inbreeding_file(settings, argv[3], pedigree, statistics, log); });
   }
-  const double table_mib =
-      static_cast<double>(pedigree.IDTABLE.memory_bytes()) / (1024.0 * 1024.0);
+  const double table_mib = static_cast<double>(pedigree.IDTABLE.memory_bytes()) / (1024.0 * 1024.0);
   std::fprintf(stderr, "individuals %d, ID table %d slots, %.1f MiB (%.1f bytes an individual)\n",
                pedigree.N, pedigree.IDTABLE.GETSIZE(), table_mib,
                table_mib * 1024.0 * 1024.0 / pedigree.N);

@@ -40,7 +40,8 @@ class PhaseClock : public torvalen::PhaseObserver {
 
  private:
   void close_last(Clock::time_point now, std::string_view next) {
-    if (!phases_.empty()) phases_.back().seconds = std::chrono::duration<double>(now - phases_.back().start).count();
+    if (!phases_.empty())
+      phases_.back().seconds = std::chrono::duration<double>(now - phases_.back().start).count();
     if (!next.empty()) phases_.push_back({std::string(next), now, 0.0});
   }
   std::vector<Phase> phases_;
@@ -57,7 +58,9 @@ int64_t ancestor_expansions(const std::vector<torvalen::Parents>& ped, int32_t N
   for (int32_t i = 1; i <= N; ++i) {
     const auto [s, d] = ped[static_cast<size_t>(i)];
     if (s == 0 || d == 0) continue;
-    if (i >= 2 && ped[static_cast<size_t>(i) - 1][0] == s && ped[static_cast<size_t>(i) - 1][1] == d) continue;
+    if (i >= 2 && ped[static_cast<size_t>(i) - 1][0] == s &&
+        ped[static_cast<size_t>(i) - 1][1] == d)
+      continue;
     found.assign(1, i);
     stack.assign(1, i);
     while (!stack.empty()) {
@@ -128,15 +131,17 @@ int main(int argc, char** argv) {
   }
   std::fprintf(report, "%-26s %10.3f\n", "whole run", total);
   std::fprintf(report, "individuals                %10d\n", N);
-  std::fprintf(report, "peak memory                %10.1f MB (%.1f bytes per individual)\n", peak_bytes / 1e6,
-               N > 0 ? peak_bytes / N : 0.0);
+  std::fprintf(report, "peak memory                %10.1f MB (%.1f bytes per individual)\n",
+               peak_bytes / 1e6, N > 0 ? peak_bytes / N : 0.0);
   if (count) {
     torvalen::renumber(pedigree);
     const int64_t expansions = ancestor_expansions(pedigree.IPED, N);
     std::fprintf(report, "ancestor expansions        %10lld (%.1f per individual)\n",
-                 static_cast<long long>(expansions), N > 0 ? static_cast<double>(expansions) / N : 0.0);
+                 static_cast<long long>(expansions),
+                 N > 0 ? static_cast<double>(expansions) / N : 0.0);
     if (expansions > 0) {
-      std::fprintf(report, "inbreeding per expansion   %10.2f ns\n", inbreeding * 1e9 / static_cast<double>(expansions));
+      std::fprintf(report, "inbreeding per expansion   %10.2f ns\n",
+                   inbreeding * 1e9 / static_cast<double>(expansions));
     }
   }
   std::fclose(report);

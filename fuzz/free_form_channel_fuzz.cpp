@@ -75,7 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   InputChannel channel(unit::kInput, "input.txt");
   if (content.size() > kFirstBuffer) {
-    if (!same_records(channel, content)) finding("the channel's records differ from the file's lines");
+    if (!same_records(channel, content))
+      finding("the channel's records differ from the file's lines");
     return 0;
   }
   ReadItems items(kinds);
@@ -95,7 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     finding("a read with a status stopped the run with " + std::to_string(stop.number));
   }
   if (!items.texts_keep_their_lengths()) finding("a text item changed its length");
-  if (!same_records(channel, content)) finding("the channel's records differ from the file's lines");
+  if (!same_records(channel, content))
+    finding("the channel's records differ from the file's lines");
   channel.rewind();
   std::string_view record;
   while (channel.next_record(record)) check_split(record);

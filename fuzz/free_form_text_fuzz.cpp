@@ -46,8 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   InputChannel channel(unit::kInput, "record.txt");
   ReadItems from_channel(kinds);
   const int status = read_free_form(channel, from_channel.items());
-  const int as_stop =
-      status == kReadOk ? 0 : status == kReadEnd || status == kReadCutShort ? fatal::kEndOfFile : status;
+  const int as_stop = status == kReadOk                               ? 0
+                      : status == kReadEnd || status == kReadCutShort ? fatal::kEndOfFile
+                                                                      : status;
   if (as_stop != stop) {
     finding("text read stopped with " + std::to_string(stop) + ", channel read gave " +
             std::to_string(status));

@@ -22,8 +22,8 @@ using namespace torvalen::fuzzing;
 namespace {
 
 bool fixed_lengths(const Settings& s) {
-  for (const std::string* name : {&s.PEDFILE, &s.INCLFILE, &s.COMPFILE, &s.INBRFILE, &s.MKFILE,
-                                  &s.MKPOPFILE, &s.LOGFILE}) {
+  for (const std::string* name :
+       {&s.PEDFILE, &s.INCLFILE, &s.COMPFILE, &s.INBRFILE, &s.MKFILE, &s.MKPOPFILE, &s.LOGFILE}) {
     if (name->size() != 100) return false;
   }
   return s.UNKNOWNCODE.size() == 25 && s.MARKER.size() == 1;

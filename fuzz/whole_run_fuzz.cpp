@@ -36,7 +36,9 @@ namespace {
 const std::array<const char*, 4> kFiles = {"ped.txt", "incl.txt", "comp.txt", "inbr.txt"};
 const std::array<const char*, 4> kResults = {"run.log", "mk.txt", "pop.txt", "TVN_InbrCoef.txt"};
 
-bool computes_inbreeding(std::string_view options) { return options.size() > 0 && options[0] == 'c'; }
+bool computes_inbreeding(std::string_view options) {
+  return options.size() > 0 && options[0] == 'c';
+}
 char number_of_quantiles(std::string_view options) {
   return options.size() > 2 && options[2] >= '0' && options[2] <= '9' ? options[2] : '4';
 }
@@ -90,11 +92,13 @@ void check_results(int quantiles) {
     for (const std::string& record : file_records(name)) {
       const double mk = field(record, 27, name);
       const int quantile_class = std::atoi(record.c_str() + 34);
-      if (!(mk >= 0.0 && mk <= 1.0)) finding(std::string("a mean kinship outside [0, 1] in ") + name);
+      if (!(mk >= 0.0 && mk <= 1.0))
+        finding(std::string("a mean kinship outside [0, 1] in ") + name);
       if (quantiles >= 1 && (quantile_class < 1 || quantile_class > quantiles)) {
         finding(std::string("a quantile class out of range in ") + name);
       }
-      if (name == std::string_view("pop.txt") && (mk < previous || quantile_class < previous_class)) {
+      if (name == std::string_view("pop.txt") &&
+          (mk < previous || quantile_class < previous_class)) {
         finding("the breeding-population file is not in ascending order");
       }
       previous = mk;
@@ -121,9 +125,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     run_torvalen("in.txt");
   } catch (const FatalStop& stop) {
-    expect_stop(stop.number, {fatal::kBadInstruction, fatal::kPedigreeLoop,
-                              fatal::kReferenceTooSmall, fatal::kEndOfFile, fatal::kSyntaxError,
-                              fatal::kConversionError});
+    expect_stop(stop.number,
+                {fatal::kBadInstruction, fatal::kPedigreeLoop, fatal::kReferenceTooSmall,
+                 fatal::kEndOfFile, fatal::kSyntaxError, fatal::kConversionError});
     return 0;
   }
   if (computes_inbreeding(options)) check_results(number_of_quantiles(options) - '0');

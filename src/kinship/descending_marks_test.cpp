@@ -20,7 +20,8 @@ void marks_come_out_descending(int32_t N) {
   testing::SplitMix64 random(kLevels);
   for (int round = 0; round < 2; ++round) {
     std::vector<int32_t> numbers{0, N, N - 1, 63, 64, 4095, 4096};
-    for (int k = 0; k < 300; ++k) numbers.push_back(static_cast<int32_t>(random.below(static_cast<uint64_t>(N) + 1)));
+    for (int k = 0; k < 300; ++k)
+      numbers.push_back(static_cast<int32_t>(random.below(static_cast<uint64_t>(N) + 1)));
     // Close neighbours share words at every level.
     for (int k = 0; k < 40; ++k) numbers.push_back(N / 2 + k * 3);
     std::vector<int32_t> expected;
@@ -47,7 +48,7 @@ TEST(DescendingMarks, GiveEveryMarkedNumberOnceLargestFirstAtEveryDepth) {
 
 TEST(DescendingMarks, LevelsGrowOnceTheTopWouldNeedMoreThanItsWords) {
   EXPECT_EQ(descending_marks_levels(0), 1);
-  EXPECT_EQ(descending_marks_levels(64 * 512 - 1), 1);   // numbers 0..32767: 512 words
+  EXPECT_EQ(descending_marks_levels(64 * 512 - 1), 1);  // numbers 0..32767: 512 words
   EXPECT_EQ(descending_marks_levels(64 * 512), 2);
   EXPECT_EQ(descending_marks_levels(64 * 64 * 512 - 1), 2);
   EXPECT_EQ(descending_marks_levels(64 * 64 * 512), 3);

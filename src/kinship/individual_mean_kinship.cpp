@@ -7,8 +7,8 @@
 
 namespace torvalen {
 
-void COMP_AV_PED_REL(const Pedigree& pedigree, const Statistics& statistics,
-                     const Lists& lists, Results& results) {
+void COMP_AV_PED_REL(const Pedigree& pedigree, const Statistics& statistics, const Lists& lists,
+                     Results& results) {
   const int32_t NC = lists.NC;
   const int32_t NINCL = lists.NINCL;
   results.AVREL.assign(rows_from_one(NC), {0.0, 0.0, 0.0});

@@ -13,7 +13,7 @@ namespace torvalen {
 // is part of its mean. AVREL gets rows 0..NC (row 0 unused); its other two
 // columns stay 0.0. Needs NINCL >= 1. Reads IPED and DI; F is not needed
 // (F(0) is already 0.0 from the D diagonal on).
-void COMP_AV_PED_REL(const Pedigree& pedigree, const Statistics& statistics,
-                     const Lists& lists, Results& results);
+void COMP_AV_PED_REL(const Pedigree& pedigree, const Statistics& statistics, const Lists& lists,
+                     Results& results);
 
 }  // namespace torvalen

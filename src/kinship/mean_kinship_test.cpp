@@ -102,7 +102,8 @@ TEST(CompPopAvPedRel, BoundaryLinesFollowTheNumberOfQuantiles) {
     std::vector<double> quantiles;
     std::string tail;
   } cases[] = {
-      {4, {0, 0.3125, 0.3125, 0.3125, 0.375},
+      {4,
+       {0, 0.3125, 0.3125, 0.3125, 0.375},
        "  Number of quantiles:            4\r\n  Boundaries:\r\n"
        " from 1 to 2: 0.312\r\n from 2 to 3: 0.312\r\n from 3 to 4: 0.312\r\n"},
       {1, {0, 0.375}, "  Number of quantiles:            1\r\n  Boundaries:\r\n"},
@@ -121,8 +122,7 @@ TEST(CompPopAvPedRel, MemberListedTwiceHasTwoRows) {
   // equal keys leave the sort as the rows from positions 2, 3, 1.
   FullSibFixture f({3, 3, 5});
   run_population(f, 2);
-  std::vector<std::array<double, 2>> rows(f.results.POPAVREL.begin() + 1,
-                                          f.results.POPAVREL.end());
+  std::vector<std::array<double, 2>> rows(f.results.POPAVREL.begin() + 1, f.results.POPAVREL.end());
   EXPECT_EQ(rows, (std::vector<std::array<double, 2>>{{0.1875, 2}, {0.1875, 3}, {0.1875, 1}}));
   EXPECT_EQ(f.results.POPMK, 0.1875);
 }

@@ -39,7 +39,8 @@ class HeavyParents {
         budget_(static_cast<size_t>(std::min<int32_t>(N, 1 << 28)) + (1 << 16)) {
     // Offspring counted up to the threshold only, so no count can overflow.
     for (int32_t i = 1; i <= N; ++i) {
-      for (const uint32_t p : {nodes[i].sire, nodes[i].dam}) entry_[p] += entry_[p] < kHeavyUse ? 1 : 0;
+      for (const uint32_t p : {nodes[i].sire, nodes[i].dam})
+        entry_[p] += entry_[p] < kHeavyUse ? 1 : 0;
     }
     entry_[0] = 0;
     for (auto& e : entry_) e = e >= kHeavyUse ? kToMake : kNone;
@@ -64,7 +65,9 @@ class HeavyParents {
   }
   // x first, then its ancestors largest first, then a 0 that ends the list.
   const int32_t* list(uint32_t x) const { return pool_.data() + entry_[x] + 1; }
-  size_t length(uint32_t x) const { return static_cast<size_t>(pool_[static_cast<size_t>(entry_[x])]); }
+  size_t length(uint32_t x) const {
+    return static_cast<size_t>(pool_[static_cast<size_t>(entry_[x])]);
+  }
 
  private:
   static constexpr int32_t kNone = -1;
@@ -100,7 +103,8 @@ class FastWalk {
     constexpr int32_t kAhead = 16;
     std::array<uint32_t, kAhead> line{};
     for (int32_t i = 1; i <= N; ++i) {
-      line[static_cast<size_t>(i % kAhead)] = i + kAhead <= N ? static_cast<uint32_t>(i + kAhead) : 0;
+      line[static_cast<size_t>(i % kAhead)] =
+          i + kAhead <= N ? static_cast<uint32_t>(i + kAhead) : 0;
       for (uint32_t& x : line) {
         x = nodes_[x].dam;
         __builtin_prefetch(&nodes_[x]);
@@ -188,7 +192,8 @@ class FastWalk {
   size_t gather_beside(uint32_t held, uint32_t other) {
     const int32_t* known = heavy_.list(held);
     const size_t known_length = heavy_.length(held);
-    for (size_t k = 0; k < known_length; ++k) nodes_[static_cast<size_t>(known[k])].listed_under = held;
+    for (size_t k = 0; k < known_length; ++k)
+      nodes_[static_cast<size_t>(known[k])].listed_under = held;
     nodes_[0].listed_under = held;
     size_t added = 0;
     if (marks_.mark_if(other, nodes_[other].listed_under != held)) {

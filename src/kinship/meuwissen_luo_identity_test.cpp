@@ -24,7 +24,7 @@ using testing::MEUWISSENLUO_IN_MEM_LITERAL;
 struct HerdBook {
   std::string name;
   HerdBookOptions options;
-  int32_t min_depth;  // the longest line of descent must reach this
+  int32_t min_depth;          // the longest line of descent must reach this
   bool swap_columns = false;  // the heavily used parents stand in the dam column
   friend void PrintTo(const HerdBook& h, std::ostream* os) { *os << h.name; }
 };
@@ -45,7 +45,8 @@ HerdBookOptions options(int64_t animals, int32_t generations, int32_t sires, int
 std::vector<Parents> pedigree_of(const std::vector<HerdBookAnimal>& animals, bool swap_columns) {
   std::vector<Parents> ped(animals.size(), Parents{0, 0});
   for (size_t i = 1; i < animals.size(); ++i) {
-    ped[i] = swap_columns ? Parents{animals[i].dam, animals[i].sire} : Parents{animals[i].sire, animals[i].dam};
+    ped[i] = swap_columns ? Parents{animals[i].dam, animals[i].sire}
+                          : Parents{animals[i].sire, animals[i].dam};
   }
   return ped;
 }
@@ -54,7 +55,8 @@ int32_t longest_line(const std::vector<Parents>& ped) {
   std::vector<int32_t> depth(ped.size(), 0);
   int32_t longest = 0;
   for (size_t i = 1; i < ped.size(); ++i) {
-    depth[i] = 1 + std::max(depth[static_cast<size_t>(ped[i][0])], depth[static_cast<size_t>(ped[i][1])]);
+    depth[i] =
+        1 + std::max(depth[static_cast<size_t>(ped[i][0])], depth[static_cast<size_t>(ped[i][1])]);
     longest = std::max(longest, depth[i]);
   }
   return longest;
@@ -74,7 +76,8 @@ TEST_P(FastWalk, GivesTheListWalksCoefficientsBitForBit) {
   MEUWISSENLUO_IN_MEM(N, ped, fast);
 
   // Inbred individuals must be many, or the comparison proves little.
-  const auto inbred = std::count_if(literal.begin() + 1, literal.end(), [](double f) { return f > 0.0; });
+  const auto inbred =
+      std::count_if(literal.begin() + 1, literal.end(), [](double f) { return f > 0.0; });
   EXPECT_GT(inbred, N / 8);
   int mismatches = 0;
   for (size_t i = 0; i < ped.size() && mismatches < 5; ++i) {

@@ -5,16 +5,15 @@
 
 #include "kinship/a_times_v_avrel.h"
 #include "kinship/heapsort2.h"
-#include "kinship/quantiles.h"
 #include "kinship/one_based.h"
+#include "kinship/quantiles.h"
 #include "records/formatted_line.h"
 #include "records/free_form_line.h"
 
 namespace torvalen {
 
-void COMP_POP_AV_PED_REL(const Pedigree& pedigree, const Statistics& statistics,
-                         const Lists& lists, int32_t NQUANT, OutputChannel& log,
-                         Results& results) {
+void COMP_POP_AV_PED_REL(const Pedigree& pedigree, const Statistics& statistics, const Lists& lists,
+                         int32_t NQUANT, OutputChannel& log, Results& results) {
   const int32_t NINCL = lists.NINCL;
   auto& POPAVREL = results.POPAVREL;
   POPAVREL.assign(rows_from_one(NINCL), {0.0, 0.0});

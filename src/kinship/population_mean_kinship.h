@@ -16,8 +16,7 @@ namespace torvalen {
 // (index 0 unused), and writes the population mean kinship and the
 // boundaries to `log`. Needs NINCL >= 2 (the road stops the run before that).
 // Reads IPED, F and DI.
-void COMP_POP_AV_PED_REL(const Pedigree& pedigree, const Statistics& statistics,
-                         const Lists& lists, int32_t NQUANT, OutputChannel& log,
-                         Results& results);
+void COMP_POP_AV_PED_REL(const Pedigree& pedigree, const Statistics& statistics, const Lists& lists,
+                         int32_t NQUANT, OutputChannel& log, Results& results);
 
 }  // namespace torvalen

@@ -31,7 +31,8 @@ TEST(QuantilePosition, BoundaryPositionsOfTheExamples) {
   };
   for (const PositionCase& c : cases) {
     std::vector<int32_t> got;
-    for (int32_t IQ = 1; IQ <= c.NQUANT; ++IQ) got.push_back(quantile_position(IQ, c.NQUANT, c.NINCL));
+    for (int32_t IQ = 1; IQ <= c.NQUANT; ++IQ)
+      got.push_back(quantile_position(IQ, c.NQUANT, c.NINCL));
     EXPECT_EQ(got, c.positions) << "NINCL " << c.NINCL << " NQUANT " << c.NQUANT;
   }
 }
@@ -71,13 +72,11 @@ TEST(GetQuantile, EdgesOfTheScale) {
     int32_t NQUANT;
     int32_t expected;
   } cases[] = {
-      {0.25, 3, 2},     // equal to a boundary: the class above
-      {0.2499, 3, 1},
-      {0.5, 3, 3},
-      {9.0, 3, 3},      // above every boundary; QUANTILES(NQUANT) is not consulted
-      {nan, 3, 3},
-      {0.0, 1, 1},      // one quantile: every value in class 1
-      {0.0, 0, 0},      // no quantiles: NQUANT itself
+      {0.25, 3, 2},  // equal to a boundary: the class above
+      {0.2499, 3, 1}, {0.5, 3, 3},
+      {9.0, 3, 3},                  // above every boundary; QUANTILES(NQUANT) is not consulted
+      {nan, 3, 3},    {0.0, 1, 1},  // one quantile: every value in class 1
+      {0.0, 0, 0},                  // no quantiles: NQUANT itself
       {0.0, -2, -2},
   };
   for (const Case& c : cases) EXPECT_EQ(GETQUANTILE(c.X, QUANTILES, c.NQUANT), c.expected) << c.X;

@@ -90,10 +90,10 @@ class ResultFiles : public ::testing::Test {
   Results results_;
 };
 
-const std::string kPopRecords = kLongId + "  0.0300 1 1   1.5\r\n" +  // new 1, 0.03 < 0.05
+const std::string kPopRecords = kLongId + "  0.0300 1 1   1.5\r\n" +           // new 1, 0.03 < 0.05
                                 "B7" + blanks(23) + "  0.0500 2 3   3.0\r\n";  // equal: class above
-const std::string kAvRecords = "A42" + blanks(22) + "  0.0500 2 2   2.2\r\n" +
-                               "B7" + blanks(23) + "  0.0437 1 3   3.0\r\n";
+const std::string kAvRecords =
+    "A42" + blanks(22) + "  0.0500 2 2   2.2\r\n" + "B7" + blanks(23) + "  0.0437 1 3   3.0\r\n";
 
 TEST_F(ResultFiles, BreedingPopulationFileFollowsTheSortedRows) {
   settings_.MKPOPFILE = setting(dir_ / "pop.txt");
@@ -139,8 +139,8 @@ class InbreedingResultFile : public ResultFiles {
 TEST_F(InbreedingResultFile, OneRecordPerIndividualInNewNumberOrder) {
   WRITE_F(pedigree_, statistics_);
   EXPECT_EQ(read_file("TVN_InbrCoef.txt"), kLongId + "  0.0000\r\n" +  //
-                                                "A42" + blanks(22) + "  0.0625\r\n" +
-                                                "B7" + blanks(23) + "  0.0312\r\n");
+                                               "A42" + blanks(22) + "  0.0625\r\n" + "B7" +
+                                               blanks(23) + "  0.0312\r\n");
 }
 
 TEST_F(InbreedingResultFile, NoIndividualsEmptiesAnExistingFile) {

@@ -94,11 +94,19 @@ TEST(InputChannel, RecordEnds) {
       {"empty file", "", {}},
       {"blanks stay", "  a b  \n", {"  a b  "}},
       // A UTF-8 byte order mark opening the file is no part of its first record.
-      {"byte order mark", "\xEF\xBB\xBF" "a\nb\n", {"a", "b"}},
+      {"byte order mark",
+       "\xEF\xBB\xBF"
+       "a\nb\n",
+       {"a", "b"}},
       {"byte order mark before an empty record", "\xEF\xBB\xBF\nb\n", {"", "b"}},
       {"byte order mark alone", "\xEF\xBB\xBF", {}},
       {"only a mark's first bytes", "\xEF\xBB", {"\xEF\xBB"}},
-      {"a mark later in the file stays", "a\n\xEF\xBB\xBF" "b\n", {"a", "\xEF\xBB\xBF" "b"}},
+      {"a mark later in the file stays",
+       "a\n\xEF\xBB\xBF"
+       "b\n",
+       {"a",
+        "\xEF\xBB\xBF"
+        "b"}},
   };
   ScratchFolder dir;
   for (const auto& c : cases) {
@@ -144,12 +152,15 @@ TEST(InputChannel, PeekLeavesTheRecordToBeRead) {
   ScratchFolder dir;
   const std::string path = dir.path("in.txt");
   const std::string long_record(3'000'000, 'p');
-  write_file(path, "\xEF\xBB\xBF" "first\nsecond\n" + long_record + "\nlast");
+  write_file(path,
+             "\xEF\xBB\xBF"
+             "first\nsecond\n" +
+                 long_record + "\nlast");
   InputChannel channel(unit::kInput, path);
   std::string_view peeked;
   std::string_view record;
-  for (const std::string& expected : {std::string("first"), std::string("second"), long_record,
-                                      std::string("last")}) {
+  for (const std::string& expected :
+       {std::string("first"), std::string("second"), long_record, std::string("last")}) {
     const long before = channel.records_read();
     ASSERT_TRUE(channel.peek_record(peeked));
     EXPECT_TRUE(peeked == expected);
@@ -187,10 +198,12 @@ TEST(InputChannel, VeryLongRecordsAcrossBufferRefills) {
   ScratchFolder dir;
   const std::string path = dir.path("long.txt");
   std::string long_record(10'000'000, 'x');
-  for (size_t i = 0; i < long_record.size(); i += 4099) long_record[i] = static_cast<char>('a' + i % 26);
+  for (size_t i = 0; i < long_record.size(); i += 4099)
+    long_record[i] = static_cast<char>('a' + i % 26);
   std::string content;
-  for (int i = 0; i < 3000; ++i) content += "short" + std::to_string(i) + "\r\n";  // fills part of a block
-  const std::string last_record(2'500'000, 'z');  // longer than a first buffer, no line end
+  for (int i = 0; i < 3000; ++i)
+    content += "short" + std::to_string(i) + "\r\n";  // fills part of a block
+  const std::string last_record(2'500'000, 'z');      // longer than a first buffer, no line end
   content += long_record + "\r\n" + last_record + "\r";
   write_file(path, content);
   InputChannel channel(unit::kInput, path);

@@ -108,7 +108,8 @@ TEST(FatalStopDeathTest, ALogThatCannotBeWrittenGetsNoDiagnostic) {
         log_channel.write_record("header");
         log_channel.flush();
       },
-      ExitedWithCode(38), Eq("torvalen: error 38: error during write, channel 31, file /dev/full\r\n"));
+      ExitedWithCode(38),
+      Eq("torvalen: error 38: error during write, channel 31, file /dev/full\r\n"));
 }
 
 TEST(FatalStopDeathTest, FailedAllocationStopsWith41) {

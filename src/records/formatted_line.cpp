@@ -111,7 +111,8 @@ class FormatParser {
   // A run of digits, or `absent` when none follows.
   int number_or(int absent) {
     skip_blanks();
-    if (pos_ >= text_.size() || !std::isdigit(static_cast<unsigned char>(text_[pos_]))) return absent;
+    if (pos_ >= text_.size() || !std::isdigit(static_cast<unsigned char>(text_[pos_])))
+      return absent;
     int value = 0;
     while (pos_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[pos_]))) {
       value = value * 10 + (text_[pos_] - '0');

@@ -80,8 +80,9 @@ TEST(FormattedLine, DescriptorsAndOverflow) {
 }
 
 TEST(FormattedLine, ItemsBeyondTheFormatStartANewRecord) {
-  EXPECT_EQ(render("(A,I0)", {std::string_view("a"), int32_t{1}, std::string_view("b"), int32_t{2}}),
-            "a1\r\nb2");
+  EXPECT_EQ(
+      render("(A,I0)", {std::string_view("a"), int32_t{1}, std::string_view("b"), int32_t{2}}),
+      "a1\r\nb2");
 }
 
 TEST(FormattedLine, MalformedFormatsAreRejected) {

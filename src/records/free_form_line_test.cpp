@@ -37,8 +37,8 @@ TEST(FreeFormLine, LongNameIsCutInto79CharacterPieces) {
   ASSERT_EQ(label.size(), 16u);
   std::string name;
   for (int i = 0; i < 100; ++i) name.push_back(static_cast<char>('a' + i % 26));
-  EXPECT_EQ(text_of({label, name}),
-            " " + label + "\r\n" + " " + name.substr(0, 79) + "\r\n" + " " + name.substr(79) + "\r\n");
+  EXPECT_EQ(text_of({label, name}), " " + label + "\r\n" + " " + name.substr(0, 79) + "\r\n" + " " +
+                                        name.substr(79) + "\r\n");
 }
 
 struct LayoutCase {
@@ -85,9 +85,9 @@ TEST(FreeFormLine, Layouts) {
        {std::string_view(t70), std::string_view("fifteen chars..")},
        " " + t70 + "\r\n fifteen chars..\r\n"},
       {"79 characters fill one record", {std::string_view(t79)}, " " + t79 + "\r\n"},
-      {"80 characters need two", {std::string_view(t80)},
-       " " + t80.substr(0, 79) + "\r\n v\r\n"},
-      {"158 characters: two full pieces", {std::string_view(t158)},
+      {"80 characters need two", {std::string_view(t80)}, " " + t80.substr(0, 79) + "\r\n v\r\n"},
+      {"158 characters: two full pieces",
+       {std::string_view(t158)},
        " " + t158.substr(0, 79) + "\r\n " + t158.substr(79) + "\r\n"},
       {"trailing blanks of a text stay", {std::string_view("id   ")}, " id   \r\n"},
   };

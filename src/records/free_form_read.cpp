@@ -35,7 +35,8 @@ int parse_integer(std::string_view value, int32_t& target) {
     negative = value[0] == '-';
     value.remove_prefix(1);
   }
-  if (value.empty() || !std::all_of(value.begin(), value.end(), is_digit)) return fatal::kSyntaxError;
+  if (value.empty() || !std::all_of(value.begin(), value.end(), is_digit))
+    return fatal::kSyntaxError;
   uint64_t magnitude = 0;
   auto result = std::from_chars(value.data(), value.data() + value.size(), magnitude);
   constexpr uint64_t kLimit = uint64_t{1} << 31;  // |INT32_MIN|
@@ -80,7 +81,8 @@ int parse_real(std::string_view value, double& target) {
   if (mantissa_digits == 0) return fatal::kSyntaxError;
   if (i < body.size()) {
     char letter = body[i];
-    if (letter != 'e' && letter != 'E' && letter != 'd' && letter != 'D') return fatal::kSyntaxError;
+    if (letter != 'e' && letter != 'E' && letter != 'd' && letter != 'D')
+      return fatal::kSyntaxError;
     text[n++] = 'e';
     ++i;
     if (i < body.size() && (body[i] == '+' || body[i] == '-')) text[n++] = body[i++];
@@ -107,7 +109,8 @@ int assign(const ReadItem& item, std::string_view value, bool quoted) {
     case ReadItem::Kind::kText: assign_text(item.text(), value); return kReadOk;
     case ReadItem::Kind::kInteger:
       return quoted ? fatal::kSyntaxError : parse_integer(value, item.integer());
-    case ReadItem::Kind::kReal: return quoted ? fatal::kSyntaxError : parse_real(value, item.real());
+    case ReadItem::Kind::kReal:
+      return quoted ? fatal::kSyntaxError : parse_real(value, item.real());
   }
   return kReadOk;
 }

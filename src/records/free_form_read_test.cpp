@@ -49,14 +49,17 @@ TEST_F(FreeFormReadTest, TextItems) {
   const TextReadCase cases[] = {
       {"blanks separate", "A1 S1 D1\n", {{0, {"A1   ", "S1   ", "D1   "}}}},
       {"tabs and CR are blanks", "\tA1\t\tS1 \r D1\r\n", {{0, {"A1   ", "S1   ", "D1   "}}}},
-      {"comma with blanks around is one separator", "A1 , S1 ,D1\n",
+      {"comma with blanks around is one separator",
+       "A1 , S1 ,D1\n",
        {{0, {"A1   ", "S1   ", "D1   "}}}},
       {"two commas give a null value", "A1,,D1\n", {{0, {"A1   ", "prev2", "D1   "}}}},
       {"commas with only blanks between", "A1, ,D1\n", {{0, {"A1   ", "prev2", "D1   "}}}},
       {"leading comma is a null value", ",S1,D1\n", {{0, {"prev1", "S1   ", "D1   "}}}},
-      {"null keeps the previous read's value", "A1 S1 D1\nA2,,D2\n",
+      {"null keeps the previous read's value",
+       "A1 S1 D1\nA2,,D2\n",
        {{0, {"A1   ", "S1   ", "D1   "}}, {0, {"A2   ", "S1   ", "D2   "}}}},
-      {"slash ends the read", "A1 S1 / D1\nA2 S2 D2\n",
+      {"slash ends the read",
+       "A1 S1 / D1\nA2 S2 D2\n",
        {{0, {"A1   ", "S1   ", "prev3"}}, {0, {"A2   ", "S2   ", "D2   "}}}},
       {"slash right after a value", "A1/S1\n", {{0, {"A1   ", "prev2", "prev3"}}}},
       {"slash alone", "/\n", {{0, {"prev1", "prev2", "prev3"}}}},
@@ -70,28 +73,45 @@ TEST_F(FreeFormReadTest, TextItems) {
       {"doubled quotes", "'it''s' \"q\"\"x\" ''\n", {{0, {"it's ", "q\"x  ", "     "}}}},
       {"separators inside quotes", "'a/b,c' \"d e\" x\n", {{0, {"a/b,c", "d e  ", "x    "}}}},
       {"quoted value over a record end", "'AB\nCD' S1 D1\n", {{0, {"ABCD ", "S1   ", "D1   "}}}},
-      {"long value is cut on the right", "ABCDEFGH 'IJKLMNOP' D1\n",
+      {"long value is cut on the right",
+       "ABCDEFGH 'IJKLMNOP' D1\n",
        {{0, {"ABCDE", "IJKLM", "D1   "}}}},
-      {"too few values: the next record", "A1 S1\nD1 X\nA2 S2 D2\n",
+      {"too few values: the next record",
+       "A1 S1\nD1 X\nA2 S2 D2\n",
        {{0, {"A1   ", "S1   ", "D1   "}}, {0, {"A2   ", "S2   ", "D2   "}}}},
-      {"blank records are passed over", "A1\n\n   \n\t\r\nS1 D1\n",
+      {"blank records are passed over",
+       "A1\n\n   \n\t\r\nS1 D1\n",
        {{0, {"A1   ", "S1   ", "D1   "}}}},
       {"blank records before a read", "\n\nA1 S1 D1\n", {{0, {"A1   ", "S1   ", "D1   "}}}},
-      {"comma ending a record is the separator", "A1,S1,\nD1\n", {{0, {"A1   ", "S1   ", "D1   "}}}},
-      {"comma after a comma on the next record is null", "A1,\n,D1\n",
+      {"comma ending a record is the separator",
+       "A1,S1,\nD1\n",
+       {{0, {"A1   ", "S1   ", "D1   "}}}},
+      {"comma after a comma on the next record is null",
+       "A1,\n,D1\n",
        {{0, {"A1   ", "prev2", "D1   "}}}},
-      {"too many values: the rest is skipped", "A1 S1 D1 X Y\nA2 S2 D2 Z\n",
+      {"too many values: the rest is skipped",
+       "A1 S1 D1 X Y\nA2 S2 D2 Z\n",
        {{0, {"A1   ", "S1   ", "D1   "}}, {0, {"A2   ", "S2   ", "D2   "}}}},
-      {"CR LF reads like LF", "A1 S1 D1\r\nA2 S2 D2\r\n",
-       {{0, {"A1   ", "S1   ", "D1   "}}, {0, {"A2   ", "S2   ", "D2   "}}, {kReadEnd, {"A2   ", "S2   ", "D2   "}}}},
-      {"last record without line end", "A1 S1 D1\nA2 S2 D2",
-       {{0, {"A1   ", "S1   ", "D1   "}}, {0, {"A2   ", "S2   ", "D2   "}}, {kReadEnd, {"A2   ", "S2   ", "D2   "}}}},
+      {"CR LF reads like LF",
+       "A1 S1 D1\r\nA2 S2 D2\r\n",
+       {{0, {"A1   ", "S1   ", "D1   "}},
+        {0, {"A2   ", "S2   ", "D2   "}},
+        {kReadEnd, {"A2   ", "S2   ", "D2   "}}}},
+      {"last record without line end",
+       "A1 S1 D1\nA2 S2 D2",
+       {{0, {"A1   ", "S1   ", "D1   "}},
+        {0, {"A2   ", "S2   ", "D2   "}},
+        {kReadEnd, {"A2   ", "S2   ", "D2   "}}}},
       // An end of the file within a read's values is no quiet end.
-      {"end of file keeps what was filled", "A1 S1\n", {{kReadCutShort, {"A1   ", "S1   ", "prev3"}}}},
+      {"end of file keeps what was filled",
+       "A1 S1\n",
+       {{kReadCutShort, {"A1   ", "S1   ", "prev3"}}}},
       {"end of file inside quotes", "A1 'S1\n", {{kReadCutShort, {"A1   ", "prev2", "prev3"}}}},
-      {"end of file after a null value", "A1 S1 D1\n,\n\n",
+      {"end of file after a null value",
+       "A1 S1 D1\n,\n\n",
        {{0, {"A1   ", "S1   ", "D1   "}}, {kReadCutShort, {"A1   ", "S1   ", "D1   "}}}},
-      {"an open quote takes every record after it", "'A1 S1 D1\nA2 S2 D2\n",
+      {"an open quote takes every record after it",
+       "'A1 S1 D1\nA2 S2 D2\n",
        {{kReadCutShort, {"prev1", "prev2", "prev3"}}}},
       {"empty file", "", {{kReadEnd, {"prev1", "prev2", "prev3"}}}},
       {"only blank records", "\n  \n", {{kReadEnd, {"prev1", "prev2", "prev3"}}}},
@@ -271,9 +291,14 @@ TEST(FreeFormReadFromText, UnquotedValueEndsAtTheFirstEndingCharacter) {
 // The read that returns its outcome gives the number the stop would.
 TEST(FreeFormReadFromText, StatusReadReturnsTheNumberOfTheStop) {
   const std::pair<const char*, int> cases[] = {
-      {"0.25", kReadOk},          {"'0.25'", fatal::kSyntaxError},         {"", fatal::kEndOfFile},
-      {"   ", fatal::kEndOfFile}, {"'0.5", fatal::kEndOfFile}, {"x0.5", fatal::kSyntaxError},
-      {"NaN", fatal::kSyntaxError}, {"1e999", fatal::kConversionError},
+      {"0.25", kReadOk},
+      {"'0.25'", fatal::kSyntaxError},
+      {"", fatal::kEndOfFile},
+      {"   ", fatal::kEndOfFile},
+      {"'0.5", fatal::kEndOfFile},
+      {"x0.5", fatal::kSyntaxError},
+      {"NaN", fatal::kSyntaxError},
+      {"1e999", fatal::kConversionError},
   };
   for (const auto& [text, status] : cases) {
     double real = -1;
@@ -306,8 +331,8 @@ TEST(FreeFormReadFromTextDeathTest, StopsNamingThePlace) {
   };
   for (const auto& c : cases) {
     EXPECT_EXIT(read_two_integers(c.text), ::testing::ExitedWithCode(c.number),
-        "^torvalen: error " + std::to_string(c.number) + ": " + c.message +
-            ", channel 10, file /data/instr.txt\r\n$")
+                "^torvalen: error " + std::to_string(c.number) + ": " + c.message +
+                    ", channel 10, file /data/instr.txt\r\n$")
         << c.text;
   }
 }

@@ -105,7 +105,8 @@ std::string_view fixed_text(double magnitude, int decimals, char* buffer, size_t
     }
     return std::string_view(buffer, static_cast<size_t>(out - buffer));
   }
-  auto result = std::to_chars(buffer, buffer + capacity, magnitude, std::chars_format::fixed, decimals);
+  auto result =
+      std::to_chars(buffer, buffer + capacity, magnitude, std::chars_format::fixed, decimals);
   char* last = result.ptr;
   if (decimals == 0) *last++ = '.';  // Fw.0 still shows the point
   return std::string_view(buffer, static_cast<size_t>(last - buffer));

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <charconv>
+#include <cmath>
 #include <limits>
 #include <random>
 #include <string>
@@ -49,16 +49,10 @@ struct FixedCase {
 TEST(AppendFixed, RoundsTiesToEvenOnTheBinaryValue) {
   const FixedCase cases[] = {
       {0.03125, 7, 4, " 0.0312"},  // exact tie, 2 is even
-      {3.25, 5, 1, "  3.2"},
-      {0.25, 5, 3, "0.250"},
-      {0.25, 5, 1, "  0.2"},
-      {0.75, 5, 1, "  0.8"},
-      {2.5, 5, 0, "   2."},
-      {3.5, 5, 0, "   4."},
+      {3.25, 5, 1, "  3.2"},      {0.25, 5, 3, "0.250"}, {0.25, 5, 1, "  0.2"},
+      {0.75, 5, 1, "  0.8"},      {2.5, 5, 0, "   2."},  {3.5, 5, 0, "   4."},
       {0.0005, 5, 3, "0.001"},  // the double lies just above the tie
-      {0.12345, 7, 4, " 0.1235"},
-      {12.0, 5, 1, " 12.0"},
-      {-0.5, 9, 4, "  -0.5000"},
+      {0.12345, 7, 4, " 0.1235"}, {12.0, 5, 1, " 12.0"}, {-0.5, 9, 4, "  -0.5000"},
   };
   for (const auto& c : cases) {
     std::string out;
@@ -69,14 +63,10 @@ TEST(AppendFixed, RoundsTiesToEvenOnTheBinaryValue) {
 
 TEST(AppendFixed, DropsLeadingZeroOnlyWhenNeededThenOverflows) {
   const FixedCase cases[] = {
-      {0.25, 4, 3, ".250"},
-      {-0.25, 6, 3, "-0.250"},
-      {-0.25, 5, 3, "-.250"},
-      {-0.25, 4, 3, "****"},
-      {123.45678, 7, 4, "*******"},
-      {99.99996, 7, 4, "*******"},  // rounding adds a digit
-      {1e300, 7, 4, "*******"},
-      {-1.5, 3, 1, "***"},
+      {0.25, 4, 3, ".250"},         {-0.25, 6, 3, "-0.250"},
+      {-0.25, 5, 3, "-.250"},       {-0.25, 4, 3, "****"},
+      {123.45678, 7, 4, "*******"}, {99.99996, 7, 4, "*******"},  // rounding adds a digit
+      {1e300, 7, 4, "*******"},     {-1.5, 3, 1, "***"},
   };
   for (const auto& c : cases) {
     std::string out;
@@ -101,10 +91,10 @@ TEST(AppendFixed, NegativeValuesRoundingToZeroKeepTheirSign) {
 
 TEST(AppendFixed, InfinityAndNaNShrinkBeforeAsterisks) {
   const FixedCase cases[] = {
-      {kInf, 8, 1, "Infinity"}, {kInf, 10, 1, "  Infinity"}, {kInf, 7, 4, "    Inf"},
-      {-kInf, 9, 1, "-Infinity"}, {-kInf, 8, 1, "    -Inf"}, {-kInf, 4, 1, "-Inf"},
-      {-kInf, 3, 1, "***"},     {kInf, 3, 1, "Inf"},         {kInf, 2, 1, "**"},
-      {kNaN, 5, 1, "  NaN"},    {kNaN, 3, 1, "NaN"},         {kNaN, 2, 0, "**"},
+      {kInf, 8, 1, "Infinity"},   {kInf, 10, 1, "  Infinity"}, {kInf, 7, 4, "    Inf"},
+      {-kInf, 9, 1, "-Infinity"}, {-kInf, 8, 1, "    -Inf"},   {-kInf, 4, 1, "-Inf"},
+      {-kInf, 3, 1, "***"},       {kInf, 3, 1, "Inf"},         {kInf, 2, 1, "**"},
+      {kNaN, 5, 1, "  NaN"},      {kNaN, 3, 1, "NaN"},         {kNaN, 2, 0, "**"},
   };
   for (const auto& c : cases) {
     std::string out;
@@ -177,7 +167,7 @@ TEST(AppendFreeReal, InfinityAndNaNRightAligned) {
 
 TEST(AppendGeneralReal, ShortestTextThatReadsBack) {
   const FreeRealCase cases[] = {
-      {0.1, "0.1"}, {2.5, "2.5"}, {-1.0, "-1"}, {1e20, "1E+20"},
+      {0.1, "0.1"},       {2.5, "2.5"},         {-1.0, "-1"},  {1e20, "1E+20"},
       {kInf, "Infinity"}, {-kInf, "-Infinity"}, {kNaN, "NaN"},
   };
   for (const auto& c : cases) {

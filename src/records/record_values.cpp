@@ -116,8 +116,8 @@ RecordSplitter::RecordSplitter(std::vector<size_t> wanted)
 
 int RecordSplitter::split(std::string_view record) {
   size_t found = 0;
-  const int status =
-      walk_values(record, unquoted_, [this, &found](size_t first, size_t copies, std::string_view value) {
+  const int status = walk_values(
+      record, unquoted_, [this, &found](size_t first, size_t copies, std::string_view value) {
         const size_t last = first + copies;  // one past
         for (size_t k = 0; k < wanted_.size(); ++k) {
           if (wanted_[k] >= first && wanted_[k] < last) values_[k] = value;

@@ -18,7 +18,8 @@ namespace torvalen {
 // found) and the error number of a malformed record (59: an unquoted value
 // of more than 2048 characters, a repeat count of zero, a quote left open).
 inline constexpr int kRecordBlank = -3;  // blanks only: no value at all
-inline constexpr int kRecordShort = -4;  // the record, or a slash, ended before the last value needed
+inline constexpr int kRecordShort =
+    -4;  // the record, or a slash, ended before the last value needed
 
 // Splits records into values and keeps the ones a pass asks for. Values are
 // separated as in every free-form read: blanks, TABs, a comma with any

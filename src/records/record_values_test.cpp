@@ -54,7 +54,8 @@ TEST(RecordSplitter, OneRecordGivesOneEntry) {
   for (const SplitCase& c : cases) {
     ASSERT_EQ(splitter.split(c.record), c.status) << c.what;
     if (c.status != kReadOk) continue;
-    for (size_t k = 0; k < 3; ++k) EXPECT_EQ(splitter.value(k), c.values[k]) << c.what << ", field " << k;
+    for (size_t k = 0; k < 3; ++k)
+      EXPECT_EQ(splitter.value(k), c.values[k]) << c.what << ", field " << k;
   }
 }
 
@@ -70,10 +71,9 @@ TEST(RecordSplitter, KeepsTheWantedFieldsInTheOrderGiven) {
 
 TEST(CountRecordValues, CountsAsTheSplitterFindsThem) {
   const std::pair<const char*, int32_t> cases[] = {
-      {"A B C", 3},   {"A, B", 2},       {"A,,B", 3},       {"A,,", 3},
-      {"A,B,C,", 4},  {"", 0},           {" \t ", 0},       {"A\tB\t", 2},
-      {"'A B' C", 2}, {"\"DE,25\" 0 0", 3}, {"A/B C", 1},   {",", 2},
-      {"3*0", 3},     {"A 'open", 1},    {"100000000*0", 100000000},
+      {"A B C", 3}, {"A, B", 2}, {"A,,B", 3},   {"A,,", 3},     {"A,B,C,", 4},
+      {"", 0},      {" \t ", 0}, {"A\tB\t", 2}, {"'A B' C", 2}, {"\"DE,25\" 0 0", 3},
+      {"A/B C", 1}, {",", 2},    {"3*0", 3},    {"A 'open", 1}, {"100000000*0", 100000000},
   };
   for (const auto& [record, count] : cases) EXPECT_EQ(count_record_values(record), count) << record;
 }

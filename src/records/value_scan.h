@@ -48,8 +48,8 @@ inline size_t value_end(std::string_view record, size_t pos) {
       uint64_t chunk;
       std::memcpy(&chunk, record.data() + pos, 8);
       uint64_t found = 0;
-      for (const uint64_t c : {uint64_t{' '}, uint64_t{'\t'}, uint64_t{'\r'}, uint64_t{','},
-                               uint64_t{'/'}}) {
+      for (const uint64_t c :
+           {uint64_t{' '}, uint64_t{'\t'}, uint64_t{'\r'}, uint64_t{','}, uint64_t{'/'}}) {
         const uint64_t x = chunk ^ (c * kOnes);
         found |= (x - kOnes) & ~x & kHighs;
       }

@@ -37,8 +37,8 @@ Computed compute(const Pedigree& pedigree) {
 }
 
 TEST(GenerationStatistics, SixIndividualExample) {
-  const Computed result = compute(
-      pedigree_in_new_numbering({{0, 0}, {0, 0}, {1, 2}, {1, 0}, {3, 4}, {3, 5}}));
+  const Computed result =
+      compute(pedigree_in_new_numbering({{0, 0}, {0, 0}, {1, 2}, {1, 0}, {3, 4}, {3, 5}}));
   const Statistics& s = result.statistics;
   EXPECT_EQ(result.IGEN, 4);
   EXPECT_EQ(s.GEN, (std::vector<int32_t>{999, 1, 1, 2, 2, 3, 4}));

@@ -72,7 +72,8 @@ void read_inbreeding_file(const Settings& settings, std::string_view file_name,
     const std::string_view id = trim_right(record->fields[0]);
     const int32_t old_number = table.GETINDEX(record->extra.key[0]);
     if (old_number < 0) {
-      write_free_form(log, {" Individual in inbreeding file does not exist in pedigree. Check ", id});
+      write_free_form(log,
+                      {" Individual in inbreeding file does not exist in pedigree. Check ", id});
       continue;
     }
     const std::string& value = record->fields[1];

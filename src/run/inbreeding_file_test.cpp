@@ -147,9 +147,10 @@ TEST(InbreedingFileDeathTest, FieldNumbersBeyondTheFirstRecordStopWith4) {
     const char* message;
   };
   const Case cases[] = {
-      {"A 0.1 x\nB 0.2\n", 1, 4, "instruction line 5: the field numbers 1 and 4 must lie between 1 "
-                                  "and 3, the number of fields in the first record of the "
-                                  "inbreeding-coefficient file"},
+      {"A 0.1 x\nB 0.2\n", 1, 4,
+       "instruction line 5: the field numbers 1 and 4 must lie between 1 "
+       "and 3, the number of fields in the first record of the "
+       "inbreeding-coefficient file"},
       {"A,\n", 3, 1, "between 1 and 2"},  // an empty last cell counts
       {"A 0.1\n", 1, 100000000, "between 1 and 2"},
       {"\nA 0.1\n", 1, 2, "the first record of the inbreeding-coefficient file holds no value"},
@@ -179,7 +180,8 @@ TEST(InbreedingFileDeathTest, CoefficientOutsideItsGrammarOrRangeStopsTheRun) {
       {"B high", 59, "the coefficient \"high\" of B is not a number, at line 2"},
       {"B NaN", 59, "\"NaN\" of B is not a number, at line 2"},
       {"B -Infinity", 59, "\"-Infinity\" of B is not a number, at line 2"},
-      {"B 1.5", 64, "input conversion error: the coefficient \"1.5\" of B lies outside 0 to 1, at line 2"},
+      {"B 1.5", 64,
+       "input conversion error: the coefficient \"1.5\" of B lies outside 0 to 1, at line 2"},
       {"B -0.2", 64, "\"-0.2\" of B lies outside 0 to 1, at line 2"},
       {"B 1e999", 64, "\"1e999\" of B lies outside 0 to 1, at line 2"},
       {"B,", 24, "end-of-file during read: the coefficient of B holds no value, at line 2"},

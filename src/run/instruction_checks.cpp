@@ -196,14 +196,14 @@ RunFileNames check_files_written(const Settings& s) {
   add(names.report_list, "the file with individuals for which MK is calculated", 4, 0);
   if (!line5_cut) add(names.inbreeding_input, "the file with inbreeding coefficients", 5, 0);
   if (!line7_cut) {
-    add(names.individual_results, "the file with mean kinship per individual", 7,
-        unit::kResult);
+    add(names.individual_results, "the file with mean kinship per individual", 7, unit::kResult);
     add(names.population_results,
         "the file with mean kinship per individual in breeding population", 7, unit::kResult);
   }
   if (s.CALCINBR) {
     static const std::string inbreeding_output =
-        std::string(kInbreedingFileName) + ", which the run writes as it calculates the coefficients";
+        std::string(kInbreedingFileName) +
+        ", which the run writes as it calculates the coefficients";
     add(kInbreedingFileName, inbreeding_output, 5, unit::kResult);
   }
   add(names.log, "the log file", 9, unit::kLog);
@@ -251,10 +251,10 @@ void check_instructions(const Settings& s) {
   if (s.UNKNOWNMODE == 2) {
     // A misspelt side would silently count from the right.
     if (!s.side_word.empty() && s.side_word != "left" && s.side_word != "right") {
-      fatal_stop(fatal::kBadInstruction,
-                 "instruction line 6: the side \"" + s.side_word +
-                     "\" is neither \"left\" nor \"right\"",
-                 place);
+      fatal_stop(
+          fatal::kBadInstruction,
+          "instruction line 6: the side \"" + s.side_word + "\" is neither \"left\" nor \"right\"",
+          place);
     }
     if (s.MARKERPOS < 1 || s.MARKERPOS > kIdLength) {
       fatal_stop(fatal::kBadInstruction,
@@ -269,10 +269,10 @@ void check_instructions(const Settings& s) {
   instruction_file_name(s.MKPOPFILE, 7, unit::kResult);
 
   if (s.NQUANT < 0) {
-    fatal_stop(fatal::kBadInstruction,
-               "instruction line 8: the number of quantiles " + std::to_string(s.NQUANT) +
-                   " is below 0",
-               place);
+    fatal_stop(
+        fatal::kBadInstruction,
+        "instruction line 8: the number of quantiles " + std::to_string(s.NQUANT) + " is below 0",
+        place);
   }
 }
 
@@ -292,8 +292,9 @@ void check_pedigree_field_numbers(const Settings& settings, bool has_record, int
   if (!has_record) {
     text = "the pedigree file holds no record, so it has no fields for instruction line 2 to name";
   } else if (values == 0) {
-    text = "the first record of the pedigree file holds no value, so it has no fields for "
-           "instruction line 2 to name";
+    text =
+        "the first record of the pedigree file holds no value, so it has no fields for "
+        "instruction line 2 to name";
   } else {
     text = "instruction line 2: the field numbers " + std::to_string(settings.IFIELDANIM) + ", " +
            std::to_string(settings.IFIELDSIRE) + " and " + std::to_string(settings.IFIELDDAM) +
@@ -308,8 +309,9 @@ void check_inbreeding_field_numbers(const Settings& settings, int32_t values,
   if (std::max(settings.IFIELDIDINBR, settings.IFIELDINBR) <= values) return;
   std::string text;
   if (values == 0) {
-    text = "the first record of the inbreeding-coefficient file holds no value, so it has no "
-           "fields for instruction line 5 to name";
+    text =
+        "the first record of the inbreeding-coefficient file holds no value, so it has no "
+        "fields for instruction line 5 to name";
   } else {
     text = "instruction line 5: the field numbers " + std::to_string(settings.IFIELDIDINBR) +
            " and " + std::to_string(settings.IFIELDINBR) + " must lie between 1 and " +

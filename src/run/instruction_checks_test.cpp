@@ -15,9 +15,9 @@
 namespace torvalen {
 namespace {
 
+using ::testing::ExitedWithCode;
 using testing::padded;
 using testing::ScratchFolder;
-using ::testing::ExitedWithCode;
 
 // --- slashes among the values of a free-form line ----------------------
 
@@ -32,14 +32,14 @@ TEST(UnquotedSlash, FindsTheValueTheSlashCuts) {
       {"mk.txt res2/pop.txt", 2, "res2/pop.txt"},  // would write pop to "res2"
       {"res/mk.txt pop.txt", 2, "res/mk.txt"},
       {"mk.txt pop.txt/x", 2, "pop.txt/x"},
-      {"/abs/mk.txt pop.txt", 2, "/abs/mk.txt"},   // a slash where a value starts
+      {"/abs/mk.txt pop.txt", 2, "/abs/mk.txt"},  // a slash where a value starts
       {"'out/mk.txt' \"out/pop.txt\"", 2, std::nullopt},
-      {"'it''s/x' b/c,d", 2, "b/c"},               // a doubled quote stays inside
-      {"mk.txt pop.txt extra/x", 2, std::nullopt}, // beyond the values read
+      {"'it''s/x' b/c,d", 2, "b/c"},                // a doubled quote stays inside
+      {"mk.txt pop.txt extra/x", 2, std::nullopt},  // beyond the values read
       {"inbr.txt 1/2", 3, "1/2"},
       {"inbr.txt,1,2", 3, std::nullopt},
-      {",,x/y", 3, "x/y"},                         // two null values, then the third
-      {",x/y", 1, std::nullopt},                   // the null value was the one read
+      {",,x/y", 3, "x/y"},        // two null values, then the third
+      {",x/y", 1, std::nullopt},  // the null value was the one read
       {"mk.txt\tres/pop.txt", 2, "res/pop.txt"},
       {"", 2, std::nullopt},
   };
@@ -117,8 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [](Settings& s) { read_inbreeding(s, "inbr.txt 1 2", 1, 2); }, 0, ""},
         CheckCase{"ZeroQuantiles", [](Settings& s) { s.NQUANT = 0; }, 0, ""},
         CheckCase{"MarkerCountedFromTheLeft", [](Settings& s) { markers(s, 1, "left"); }, 0, ""},
-        CheckCase{"MarkerCountedFromTheRight", [](Settings& s) { markers(s, 25, "right"); }, 0,
-                  ""},
+        CheckCase{"MarkerCountedFromTheRight", [](Settings& s) { markers(s, 25, "right"); }, 0, ""},
         CheckCase{"NullSideMeansRight", [](Settings& s) { markers(s, 2, ""); }, 0, ""},
 
         // ---- names: blank, or left unset by a slash or a short line
@@ -126,9 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "instruction line 1"},
         CheckCase{"BlankReportList", [](Settings& s) { s.COMPFILE = padded("", 100); }, 3,
                   "instruction line 4"},
-        CheckCase{"UnsetPopulationFile",
-                  [](Settings& s) { s.MKPOPFILE = std::string(100, '\0'); }, 3,
-                  "instruction line 7"},
+        CheckCase{"UnsetPopulationFile", [](Settings& s) { s.MKPOPFILE = std::string(100, '\0'); },
+                  3, "instruction line 7"},
         CheckCase{"UnsetInbreedingFile",
                   [](Settings& s) {
                     read_inbreeding(s, "'' 1 2", 1, 2);

@@ -21,8 +21,8 @@ using testing::write_file;
 // Reads the nine lines of a file whose lines are the defaults below, with
 // line `number` (1..9) replaced by `line`.
 Settings read_with_line(int number, const std::string& line) {
-  std::string lines[9] = {"ped.txt", "1 2 3", "incl.txt", "comp.txt", "!calculate",
-                          "single 0", "mk.txt pop.txt", "4", "run.log"};
+  std::string lines[9] = {"ped.txt",  "1 2 3",          "incl.txt", "comp.txt", "!calculate",
+                          "single 0", "mk.txt pop.txt", "4",        "run.log"};
   lines[number - 1] = line;
   std::string content;
   for (const std::string& l : lines) content += l + "\n";
@@ -57,10 +57,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LineCase{"CommentCutsTheName", 1, "ped.txt !# the pedigree",
                  [](const Settings& s) { EXPECT_EQ(s.PEDFILE, padded("ped.txt ", 100)); }},
-        LineCase{"LoneExclamationIsText", 1, "ped.txt ! the pedigree",
-                 [](const Settings& s) {
-                   EXPECT_EQ(s.PEDFILE, padded("ped.txt ! the pedigree", 100));
-                 }},
+        LineCase{
+            "LoneExclamationIsText", 1, "ped.txt ! the pedigree",
+            [](const Settings& s) { EXPECT_EQ(s.PEDFILE, padded("ped.txt ! the pedigree", 100)); }},
         LineCase{"LeadingBlanksStay", 1, "  ped.txt",
                  [](const Settings& s) { EXPECT_EQ(s.PEDFILE, padded("  ped.txt", 100)); }},
         LineCase{"FieldsAndExtraValues", 2, "4,5 6 7",

@@ -51,16 +51,17 @@ void read_list(std::string_view file_name, std::string_view count_label, bool di
     }
     const int32_t old_number = table.GETINDEX(record->extra.key[0]);
     if (old_number < 0) {
-      write_free_form(OutputChannel::console(),
-                      {" Individual in file with individuals in MK does not exist in pedigree. Check ",
-                       trim_right(record->fields[0])});
+      write_free_form(
+          OutputChannel::console(),
+          {" Individual in file with individuals in MK does not exist in pedigree. Check ",
+           trim_right(record->fields[0])});
       continue;
     }
     if (distinct) {
       if (stored[static_cast<size_t>(old_number)]) {
-        write_free_form(OutputChannel::console(),
-                        {" Repeated ID in file with individuals in MK. Check ",
-                         trim_right(record->fields[0])});
+        write_free_form(
+            OutputChannel::console(),
+            {" Repeated ID in file with individuals in MK. Check ", trim_right(record->fields[0])});
         continue;
       }
       stored[static_cast<size_t>(old_number)] = true;

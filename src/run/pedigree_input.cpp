@@ -89,7 +89,8 @@ void read_pedigree(const Settings& settings, std::string_view file_name, Pedigre
   const int32_t count = count_data_records(
       channel, {kept[0].number, kept[1].number, kept[2].number}, BlankId::kSkipped, log);
   pedigree.NREC = count;
-  write_free_form(log, {" Number of individuals with a record in the pedigree file: ", pedigree.NREC});
+  write_free_form(log,
+                  {" Number of individuals with a record in the pedigree file: ", pedigree.NREC});
 
   pedigree.CAP = pedigree_capacity(count);
   pedigree.PED.assign(static_cast<size_t>(pedigree.CAP) + 1, Parents{0, 0});
@@ -102,7 +103,9 @@ void read_pedigree(const Settings& settings, std::string_view file_name, Pedigre
   // the count is used.
   TABLECHAR_T& table = pedigree.IDTABLE;
   IdReadAhead records(channel, kept, table);  // kept fields 0, 1, 2: individual, sire, dam
-  const auto used = [](const auto& record) { return record.complete && !is_blank_id(record.fields[0]); };
+  const auto used = [](const auto& record) {
+    return record.complete && !is_blank_id(record.fields[0]);
+  };
 
   write_free_form(console, {" Reading & storing individuals from pedigree ..."});
   int32_t ISEQCODE = 0;
@@ -153,8 +156,8 @@ void read_pedigree(const Settings& settings, std::string_view file_name, Pedigre
       int32_t index = 0;
       table.ADD(record->extra.key[k + 1], &index, &ISNEW);
       if (ISNEW) {
-        write_free_form(log, {kMissingParent[k], trim_right(record->fields[k + 1]),
-                              " in record ", record_number});
+        write_free_form(log, {kMissingParent[k], trim_right(record->fields[k + 1]), " in record ",
+                              record_number});
         ++pedigree.NPARENTNOREC;
       }
       pedigree.PED[static_cast<size_t>(ISEQCODE)][k] = index;
@@ -168,8 +171,8 @@ void read_pedigree(const Settings& settings, std::string_view file_name, Pedigre
   const size_t rows = static_cast<size_t>(pedigree.N) + 1;
   if (pedigree.PED.size() < rows) pedigree.PED.resize(rows, Parents{0, 0});
 
-  write_free_form(log, {" Number of parents without a record in the pedigree file: ",
-                        pedigree.NPARENTNOREC});
+  write_free_form(
+      log, {" Number of parents without a record in the pedigree file: ", pedigree.NPARENTNOREC});
   write_free_form(log, {" New number of individuals in pedigree: ", pedigree.N});
   channel.close();
 }

@@ -55,12 +55,23 @@ TEST(GetNumberFieldsInRecord, CountsValuesOfTheFirstRecordAndLeavesItToBeRead) {
     int32_t fields;
   };
   const Case cases[] = {
-      {"A B C", 3},     {"A, B", 2},       {"A B C   \r", 3}, {"  A   B  ", 2},
+      {"A B C", 3},
+      {"A, B", 2},
+      {"A B C   \r", 3},
+      {"  A   B  ", 2},
       // Empty cells count, a trailing TAB does not, quotes are honoured.
-      {"A,,B", 3},      {"A,,", 3},        {"A,B,C,", 4},     {"A\tB\t", 2},
-      {"'A B' C", 2},   {"\"DE,25\" 0 0", 3},
-      {"", 0},          {" \t ", 0},       {"A/B C", 1},
-      {"\xEF\xBB\xBF" "A B C", 3},  // a byte order mark is no part of the record
+      {"A,,B", 3},
+      {"A,,", 3},
+      {"A,B,C,", 4},
+      {"A\tB\t", 2},
+      {"'A B' C", 2},
+      {"\"DE,25\" 0 0", 3},
+      {"", 0},
+      {" \t ", 0},
+      {"A/B C", 1},
+      {"\xEF\xBB\xBF"
+       "A B C",
+       3},  // a byte order mark is no part of the record
   };
   ScratchFolder folder;
   for (const Case& c : cases) {
@@ -69,8 +80,8 @@ TEST(GetNumberFieldsInRecord, CountsValuesOfTheFirstRecordAndLeavesItToBeRead) {
     EXPECT_EQ(GETNUMBERFIELDSINRECORD(channel), c.fields) << "first line: " << c.first_line;
     std::string_view record;
     ASSERT_TRUE(channel.next_record(record));
-    EXPECT_EQ(record, std::string_view(c.first_line).substr(c.first_line.rfind('\xBF') + 1,
-                                                             c.first_line.find('\r')))
+    EXPECT_EQ(record, std::string_view(c.first_line)
+                          .substr(c.first_line.rfind('\xBF') + 1, c.first_line.find('\r')))
         << "the channel is still at its first record";
   }
 }
@@ -94,9 +105,9 @@ TEST(GetNumberFieldsInRecord, CountsEveryFieldOfALongFirstRecord) {
 // --- capacity ----------------------------------------------------------
 
 TEST(PedigreeCapacity, IsTheCountTimesOnePointOneInSinglePrecisionTruncated) {
-  const std::pair<int32_t, int32_t> cases[] = {{0, 0},       {1, 1},       {9, 9},
-                                               {10, 11},     {100, 110},   {1000, 1100},
-                                               {9999, 10998}, {1000000, 1100000}};
+  const std::pair<int32_t, int32_t> cases[] = {
+      {0, 0},     {1, 1},       {9, 9},        {10, 11},
+      {100, 110}, {1000, 1100}, {9999, 10998}, {1000000, 1100000}};
   for (const auto& [records, capacity] : cases) {
     EXPECT_EQ(pedigree_capacity(records), capacity) << records << " records";
   }
@@ -124,12 +135,15 @@ TEST(RealParent, MarkerAtAPositionCountedFromEitherSide) {
     bool real;
   };
   const Case cases[] = {
-      {true, 3, "XXG123", false},  {true, 3, "XX123", true},
+      {true, 3, "XXG123", false},
+      {true, 3, "XX123", true},
       {true, 3, "  XXG1", false},  // moved to the left first
       {true, 5, "ABG", true},      // beyond the ID's text: a blank
       {true, 25, "ABCDEFGHIJKLMNOPQRSTUVWXG", false},
-      {false, 1, "ABCG", false},   {false, 1, "ABGC", true},
-      {false, 2, "ABGC", false},   {false, 4, "GBC", true},
+      {false, 1, "ABCG", false},
+      {false, 1, "ABGC", true},
+      {false, 2, "ABGC", false},
+      {false, 4, "GBC", true},
       {false, 25, "GBCDEFGHIJKLMNOPQRSTUVWXY", false},
   };
   Settings settings;
@@ -207,92 +221,125 @@ const PedigreeCase kPedigreeCases[] = {
     {"renumbering example, CR LF and a blank line",
      "A G H\r\nB A K\r\n\r\nG 0 0\r\nH 0 0\r\n",
      dam_missing("K", 2),
-     4, 4, 1,
+     4,
+     4,
+     1,
      {{3, 4}, {1, 5}, {0, 0}, {0, 0}, {0, 0}}},
     {"duplicates: known parents overwrite, unknown ones leave the earlier",
      "A S1 D1\nB 0 0\nA S2 0\nA 0 X\n",
      duplicate("A", 3) + duplicate("A", 4) + sire_missing("S1", 1) + dam_missing("D1", 1) +
          sire_missing("S2", 3) + dam_missing("X", 4),
-     4, 2, 4,
+     4,
+     2,
+     4,
      {{5, 6}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
     {"parents recorded after offspring; a parent without record logged once",
      "C A P\nD A P\nA 0 0\n",
      dam_missing("P", 1),
-     3, 3, 1,
+     3,
+     3,
+     1,
      {{3, 4}, {3, 4}, {0, 0}, {0, 0}}},
     {"more parents without a record than spare rows",
      "A P1 Q1\nB P2 Q2\nC P3 Q3\n",
      sire_missing("P1", 1) + dam_missing("Q1", 1) + sire_missing("P2", 2) + dam_missing("Q2", 2) +
          sire_missing("P3", 3) + dam_missing("Q3", 3),
-     3, 3, 6,
+     3,
+     3,
+     6,
      {{4, 5}, {6, 7}, {8, 9}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
     {"an individual named like the unknown code is an ordinary individual",
      "0 A 0\nA 0 0\nB 0 0\n",
      "",
-     3, 3, 0,
+     3,
+     3,
+     0,
      {{2, 0}, {0, 0}, {0, 0}}},
     {"marker counted from the left",
      "A XXG123 XX123\nB '  XXG1' XXG9\n",
      dam_missing("XX123", 1),
-     2, 2, 1,
+     2,
+     2,
+     1,
      {{0, 3}, {0, 0}, {0, 0}},
      marker_left_3},
     {"marker counted from the right",
      "A S1G D1\nB S2 D2G\n",
      dam_missing("D1", 1) + sire_missing("S2", 2),
-     2, 2, 2,
+     2,
+     2,
+     2,
      {{0, 3}, {4, 0}, {0, 0}, {0, 0}},
      marker_right_1},
     // One record is one entry: nothing is taken from a neighbouring line.
     {"records ending in a comma are read one by one",
      "A,0,0,\nB,0,0,\nC,A,0,\nD,C,0,\n",
      "",
-     4, 4, 0,
+     4,
+     4,
+     0,
      {{0, 0}, {0, 0}, {1, 0}, {3, 0}}},
     {"an empty cell is an unknown parent, not the parent of the record before",
      "S 0 0\nT 0 0\nA S 0\nB T 0\nC,,0\n",
      "",
-     5, 5, 0,
+     5,
+     5,
+     0,
      {{0, 0}, {0, 0}, {1, 0}, {2, 0}, {0, 0}}},
     {"an empty cell in the first record is an unknown parent",
      "X,,0,E\nY S 0\n",
      sire_missing("S", 2),
-     2, 2, 1,
+     2,
+     2,
+     1,
      {{0, 0}, {3, 0}, {0, 0}}},
     {"empty cells are unknown parents under a marker too",
      "A,,\nB A,\nC,,XXG1\n",
      "",
-     3, 3, 0,
+     3,
+     3,
+     0,
      {{0, 0}, {1, 0}, {0, 0}},
      marker_left_3},
     {"an optional last column missing on one line",
      "A 0 0 1990\nB 0 0\nC A B 1991\n",
      "",
-     3, 3, 0,
+     3,
+     3,
+     0,
      {{0, 0}, {0, 0}, {1, 2}}},
     {"a slash cuts the values after it: too few; quoted, it is part of the ID",
      "S 0 0\nD 0 0\nA S D\nNL/123 X Y\n'NL/124' S 0\n",
      "",
-     4, 4, 0,
+     4,
+     4,
+     0,
      {{0, 0}, {0, 0}, {1, 2}, {1, 0}},
      pedigree_settings,
      {{kTooFew, 4}}},
     {"skipped records are not numbered",
      "A 0 0\nB A\n,A,0\n\n  \nC A P\n'' 0 0\nD 0 Q\n",
      dam_missing("P", 2) + dam_missing("Q", 3),
-     3, 3, 2,
+     3,
+     3,
+     2,
      {{0, 0}, {1, 4}, {0, 5}, {0, 0}, {0, 0}},
      pedigree_settings,
      {{kTooFew, 2}, {kNoId, 3}, {kNoId, 7}}},
     {"a byte order mark before the first ID",
-     "\xEF\xBB\xBF" "A 0 0\nB A 0\n",
+     "\xEF\xBB\xBF"
+     "A 0 0\nB A 0\n",
      "",
-     2, 2, 0,
+     2,
+     2,
+     0,
      {{0, 0}, {1, 0}}},
     {"quoted values with commas and blanks in the first record",
      "\"DE,25\" 0 0\nB \"DE,25\" 0\n",
      "",
-     2, 2, 0,
+     2,
+     2,
+     0,
      {{0, 0}, {1, 0}}},
 };
 
@@ -366,8 +413,8 @@ TEST(PedigreeInput, CountLinesAndWarningsHaveTheirExactLayout) {
 
 TEST(PedigreeInput, ReadErrorEndsEveryPassAndIsReportedOnce) {
   ScratchFolder folder;
-  const std::string file = folder.write(
-      "ped.txt", "A 0 0\nB A 0\n" + std::string(2049, 'x') + " 0 0\nC B 0\n");
+  const std::string file =
+      folder.write("ped.txt", "A 0 0\nB A 0\n" + std::string(2049, 'x') + " 0 0\nC B 0\n");
   const ReadResult result = read(folder, file);
 
   const std::string warning_text =

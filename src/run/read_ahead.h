@@ -46,7 +46,9 @@ class ReadAhead {
   };
 
   ReadAhead(InputChannel& channel, std::vector<KeptField> kept, size_t depth)
-      : channel_(channel), kept_(std::move(kept)), splitter_(numbers(kept_)),
+      : channel_(channel),
+        kept_(std::move(kept)),
+        splitter_(numbers(kept_)),
         depth_(std::max<size_t>(depth, 1)) {
     ring_ = std::make_unique<Record[]>(depth_);
     for (size_t r = 0; r < depth_; ++r) {

@@ -29,8 +29,7 @@ struct Frame {
 // post-order, then j. Old numbers 0 and NBASE or more are outside the walk.
 // Returns false when the walk meets a loop, which is then put in `loop`.
 bool FINDANCESTORS(std::span<const Parents> PED, std::span<int32_t> IFDP, int32_t j,
-                   int32_t& ICOUNT, int32_t NBASE, std::vector<Frame>& stack,
-                   PedigreeLoop& loop) {
+                   int32_t& ICOUNT, int32_t NBASE, std::vector<Frame>& stack, PedigreeLoop& loop) {
   // Puts `k` on the stack when it still needs its number.
   auto enter = [&](int32_t k) {
     if (k <= 0 || k >= NBASE) return true;
@@ -122,7 +121,8 @@ void renumber(Pedigree& pedigree) {
   IPED.assign(std::max(static_cast<size_t>(pedigree.CAP), static_cast<size_t>(pedigree.N)) + 1,
               Parents{0, 0});
   for (int32_t i = 1; i <= pedigree.N; ++i) {
-    const Parents& old_parents = pedigree.PED[static_cast<size_t>(pedigree.NEW2OLD[static_cast<size_t>(i)])];
+    const Parents& old_parents =
+        pedigree.PED[static_cast<size_t>(pedigree.NEW2OLD[static_cast<size_t>(i)])];
     for (size_t k = 0; k < 2; ++k) {
       if (old_parents[k] != 0) {
         IPED[static_cast<size_t>(i)][k] = pedigree.OLD2NEW[static_cast<size_t>(old_parents[k])];

@@ -34,9 +34,13 @@ const OrderCase kOrderCases[] = {
     {"the same individual as sire and dam", iped({{2, 2}, {0, 0}}), 0, {2, 1}},
     {"only a dam known", iped({{0, 3}, {0, 0}, {2, 0}}), 0, {3, 1, 2}},
     {"sire's line, sire, dam's line, dam, individual",
-     iped({{2, 3}, {4, 0}, {5, 0}, {0, 0}, {0, 0}}), 0, {5, 2, 4, 1, 3}},
+     iped({{2, 3}, {4, 0}, {5, 0}, {0, 0}, {0, 0}}),
+     0,
+     {5, 2, 4, 1, 3}},
     {"the last NFIRST first; the walk neither renumbers nor follows them",
-     iped({{3, 0}, {0, 0}, {4, 0}, {0, 0}}), 2, {3, 4, 1, 2}},
+     iped({{3, 0}, {0, 0}, {4, 0}, {0, 0}}),
+     2,
+     {3, 4, 1, 2}},
     {"NFIRST beyond N numbers every individual in old order", iped({{2, 0}, {0, 0}}), 5, {1, 2}},
 };
 
@@ -81,12 +85,12 @@ TEST(GetOrder, ReportsTheLoopItMeets) {
       {"own sire", iped({{1, 0}}), {1, 1}},
       {"two individuals, each a parent of the other", iped({{2, 0}, {0, 1}}), {1, 2, 1}},
       {"a loop reached from a descendant leaves the descendant out",
-       iped({{0, 0}, {3, 1}, {4, 0}, {0, 3}}), {3, 4, 3}},
+       iped({{0, 0}, {3, 1}, {4, 0}, {0, 3}}),
+       {3, 4, 3}},
   };
   for (const Case& c : cases) {
     std::vector<int32_t> ORDER;
-    EXPECT_EQ(GETORDER(c.PED, static_cast<int32_t>(c.PED.size()) - 1, 0, ORDER), c.loop)
-        << c.name;
+    EXPECT_EQ(GETORDER(c.PED, static_cast<int32_t>(c.PED.size()) - 1, 0, ORDER), c.loop) << c.name;
   }
 }
 
@@ -121,7 +125,8 @@ TEST(Renumber, RowsBeyondNStayZero) {
   const Pedigree pedigree = renumbered(content);
   ASSERT_EQ(pedigree.IPED.size(), 12u);
   EXPECT_EQ(pedigree.IPED[11], (Parents{0, 0}));
-  for (int32_t i = 2; i <= 10; ++i) EXPECT_EQ(pedigree.IPED[static_cast<size_t>(i)], (Parents{i - 1, 0}));
+  for (int32_t i = 2; i <= 10; ++i)
+    EXPECT_EQ(pedigree.IPED[static_cast<size_t>(i)], (Parents{i - 1, 0}));
 }
 
 TEST(RenumberDeathTest, LoopStopsNamingTheIdsAlongIt) {

@@ -59,10 +59,10 @@ using Parents = std::array<int32_t, 2>;
 // The pedigree: IDs with their old numbers, and both numberings.
 struct Pedigree {
   TABLECHAR_T IDTABLE;
-  int32_t NREC = 0;          // individuals with a record of their own
-  int32_t NPARENTNOREC = 0;  // parents without a record
-  int32_t N = 0;             // NREC + NPARENTNOREC
-  int32_t CAP = 0;           // rows the record count provides for PED and IPED
+  int32_t NREC = 0;              // individuals with a record of their own
+  int32_t NPARENTNOREC = 0;      // parents without a record
+  int32_t N = 0;                 // NREC + NPARENTNOREC
+  int32_t CAP = 0;               // rows the record count provides for PED and IPED
   std::vector<Parents> PED;      // by old number, rows 1..max(CAP, N); row 0 is {0, 0}
   std::vector<Parents> IPED;     // by new number, made by renumber; rows as PED
   std::vector<int32_t> NEW2OLD;  // 1..N
@@ -92,7 +92,7 @@ struct Results {
   std::vector<double> QUANTILES;                // 1..NQUANT
   std::vector<std::array<double, 2>> POPAVREL;  // 1..NINCL: mean kinship, list position
   double POPMK = 0.0;
-  std::vector<std::array<double, 3>> AVREL;     // 1..NC
+  std::vector<std::array<double, 3>> AVREL;  // 1..NC
 };
 
 }  // namespace torvalen

@@ -17,6 +17,9 @@ inline constexpr int32_t kHashInitval = 305419896;  // 0x12345678
 // x rotated left by k bits, 1 <= k <= 31.
 constexpr uint32_t ROT(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
 
+// The mixing steps are laid out three to a line, as lookup3 writes them.
+// clang-format off
+
 // The lookup3 mixing of three state words.
 constexpr void MIX(uint32_t& A, uint32_t& B, uint32_t& C) {
   A -= C; A ^= ROT(C, 4);  C += B;
@@ -38,6 +41,8 @@ constexpr void FINAL(uint32_t& A, uint32_t& B, uint32_t& C) {
   C ^= B; C -= ROT(B, 24);
 }
 
+// clang-format on
+
 // The length of `text` without its trailing blanks. IDs sit in wide fields,
 // so the text is looked at eight characters at a time from its end.
 inline size_t length_without_trailing_blanks(std::string_view text) {
@@ -51,7 +56,7 @@ inline size_t length_without_trailing_blanks(std::string_view text) {
       // The last character sits in the highest byte on a little-endian
       // machine, in the lowest on a big-endian one.
       const int blank_bits = std::endian::native == std::endian::little ? std::countl_zero(differs)
-                                                                         : std::countr_zero(differs);
+                                                                        : std::countr_zero(differs);
       return n - static_cast<size_t>(blank_bits / 8);
     }
     n -= 8;
@@ -72,7 +77,9 @@ class TextWords {
         count_(static_cast<uint32_t>((text.size() + 3) / 4)) {
     const unsigned char* tail = text_ + 4 * (text.size() / 4);
     switch (text.size() % 4) {
-      case 3: last_ = 0x20000000u | (uint32_t{tail[2]} << 16) | (uint32_t{tail[1]} << 8) | tail[0]; break;
+      case 3:
+        last_ = 0x20000000u | (uint32_t{tail[2]} << 16) | (uint32_t{tail[1]} << 8) | tail[0];
+        break;
       case 2: last_ = 0x20200000u | (uint32_t{tail[1]} << 8) | tail[0]; break;
       case 1: last_ = 0x20202000u | tail[0]; break;
       default: last_ = count_ > 0 ? word(count_ - 1) : 0u; break;
@@ -110,8 +117,15 @@ inline uint32_t hash_text(const TextWords& words, uint32_t initval) {
     i += 3;
   }
   switch (n - i) {
-    case 3: A += words.word(i); B += words.word(i + 1); C += words.last(); break;
-    case 2: A += words.word(i); B += words.last(); break;
+    case 3:
+      A += words.word(i);
+      B += words.word(i + 1);
+      C += words.last();
+      break;
+    case 2:
+      A += words.word(i);
+      B += words.last();
+      break;
     case 1: A += words.last(); break;
     default: break;
   }

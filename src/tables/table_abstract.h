@@ -55,11 +55,14 @@ class TABLEABSTRAT_T {
   TABLEABSTRAT_T(int32_t capacity, OwnSlotArray) : SIZE(size_for_capacity(capacity)) {}
   TABLEABSTRAT_T(const TABLEABSTRAT_T&) = default;
   TABLEABSTRAT_T& operator=(const TABLEABSTRAT_T&) = default;
-  // A moved-from table is left as declared: no keys, no slots.
+  // A moved-from table is left as declared: no keys, no slots. (The
+  // formatter takes the upper-case name for a macro and splits the line.)
+  // clang-format off
   TABLEABSTRAT_T(TABLEABSTRAT_T&& other) noexcept
       : FILLED(std::exchange(other.FILLED, 0)),
         SIZE(std::exchange(other.SIZE, 0)),
         ID(std::exchange(other.ID, {})) {}
+  // clang-format on
   TABLEABSTRAT_T& operator=(TABLEABSTRAT_T&& other) noexcept {
     FILLED = std::exchange(other.FILLED, 0);
     SIZE = std::exchange(other.SIZE, 0);

@@ -25,8 +25,8 @@ extern template class VectorTable<Int32VectorKind>;
 using TABLE_ARRINT32_T = VectorTable<Int32VectorKind>;
 
 // A new integer-vector table for keys of `keylen` elements.
-inline TABLE_ARRINT32_T CONSTRUCTOR_TABLE_ARRINT32_T(int32_t keylen,
-                                                     std::optional<int32_t> capacity = std::nullopt) {
+inline TABLE_ARRINT32_T CONSTRUCTOR_TABLE_ARRINT32_T(
+    int32_t keylen, std::optional<int32_t> capacity = std::nullopt) {
   return TABLE_ARRINT32_T(keylen, capacity);
 }
 

@@ -27,8 +27,8 @@ extern template class VectorTable<Real32VectorKind>;
 using TABLE_ARRREAL32_T = VectorTable<Real32VectorKind>;
 
 // A new real-vector table for keys of `keylen` elements.
-inline TABLE_ARRREAL32_T CONSTRUCTOR_TABLE_ARRREAL32_T(int32_t keylen,
-                                                       std::optional<int32_t> capacity = std::nullopt) {
+inline TABLE_ARRREAL32_T CONSTRUCTOR_TABLE_ARRREAL32_T(
+    int32_t keylen, std::optional<int32_t> capacity = std::nullopt) {
   return TABLE_ARRREAL32_T(keylen, capacity);
 }
 

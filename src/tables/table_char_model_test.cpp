@@ -77,7 +77,8 @@ class ModelTable {
     int32_t position = 305419895;
     for (int32_t i = 1; i <= probes; ++i) {
       const int32_t h = HASHCHAR(key, i + position);
-      position = static_cast<int32_t>(static_cast<uint32_t>(h) & static_cast<uint32_t>(size_ - 1)) + 1;
+      position =
+          static_cast<int32_t>(static_cast<uint32_t>(h) & static_cast<uint32_t>(size_ - 1)) + 1;
       const int32_t occupant = id_[static_cast<size_t>(position) - 1];
       if (occupant == 0 || stored_[static_cast<size_t>(occupant) - 1] == key) return position;
     }
@@ -124,7 +125,10 @@ TEST(TableCharModel, SameSlotsIndicesAndLookupsAsThePlainRules) {
     uint32_t seeds;
   };
   const Case cases[] = {
-      {25, 2, 12, 3000}, {25, 3, 300, 40}, {5, 2, 300, 40}, {8, 16, 2000, 10},
+      {25, 2, 12, 3000},
+      {25, 3, 300, 40},
+      {5, 2, 300, 40},
+      {8, 16, 2000, 10},
       {25, std::nullopt, 20000, 2},
   };
   int nested_growths = 0;
@@ -195,12 +199,14 @@ TEST(TableCharModel, KeysWithOneFingerprintAreToldApart) {
   const auto [first, second] = keys_with_one_fingerprint();
   ASSERT_NE(first, second);
   ASSERT_EQ(HASHCHAR(first), HASHCHAR(second));
-  for (const std::optional<int32_t> capacity : {std::optional<int32_t>(16), std::optional<int32_t>()}) {
+  for (const std::optional<int32_t> capacity :
+       {std::optional<int32_t>(16), std::optional<int32_t>()}) {
     TABLECHAR_T table(25, capacity);
     const int32_t size = table.GETSIZE();
     const auto slot_of_probe = [size](const std::string& key, int32_t initval) {
       return static_cast<int32_t>(static_cast<uint32_t>(HASHCHAR(key, initval)) &
-                                  static_cast<uint32_t>(size - 1)) + 1;
+                                  static_cast<uint32_t>(size - 1)) +
+             1;
     };
     const int32_t shared = slot_of_probe(first, 305419896);
     const int32_t second_slot = slot_of_probe(second, 2 + shared);

@@ -51,8 +51,8 @@ TEST(TableChar, CapacityGivesSize) {
     std::optional<int32_t> capacity;
     int32_t size;
   };
-  const Case cases[] = {{std::nullopt, 8192}, {5000, 8192}, {8192, 8192}, {3, 4},
-                        {1, 1},              {0, 0},       {-7, 0}};
+  const Case cases[] = {
+      {std::nullopt, 8192}, {5000, 8192}, {8192, 8192}, {3, 4}, {1, 1}, {0, 0}, {-7, 0}};
   for (const Case& c : cases) {
     const TABLECHAR_T table(25, c.capacity);
     EXPECT_EQ(table.GETSIZE(), c.size);
@@ -72,9 +72,8 @@ TEST(TableChar, KeyEquality) {
     bool is_new;
   };
   const Case cases[] = {
-      {"abc", 1, true},   {"abc   ", 1, false}, {padded("abc", 25), 1, false},
-      {" abc", 2, true},  {"ABC", 3, true},     {"", 4, true},
-      {"     ", 4, false}, {" abc ", 2, false},
+      {"abc", 1, true}, {"abc   ", 1, false}, {padded("abc", 25), 1, false}, {" abc", 2, true},
+      {"ABC", 3, true}, {"", 4, true},        {"     ", 4, false},           {" abc ", 2, false},
   };
   for (const Case& c : cases) {
     int32_t index = 0;

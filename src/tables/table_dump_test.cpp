@@ -61,7 +61,8 @@ TEST(TableDump, RealKeysInGeneralForm) {
   const testing::ScratchFolder folder;
   const std::string path = folder.path("dump_real.txt");
   table.WRITETABLE(path);
-  EXPECT_EQ(read_file(path), "         1 " + general(1.5f) + "\r\n         2 " + general(-0.1f) + "\r\n");
+  EXPECT_EQ(read_file(path),
+            "         1 " + general(1.5f) + "\r\n         2 " + general(-0.1f) + "\r\n");
 }
 
 TEST(TableDump, VectorKeysOneItemPerElement) {
@@ -93,9 +94,9 @@ TEST(TableDumpDeathTest, FileThatCannotBeOpenedEndsTheRun) {
   const testing::ScratchFolder folder;
   TABLEINT32_T table(4);
   table.ADD(1);
-  EXPECT_EXIT(table.WRITETABLE(folder.path("no_such_directory/dump.txt")),
-              [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) != 0; },
-              "channel 992");
+  EXPECT_EXIT(
+      table.WRITETABLE(folder.path("no_such_directory/dump.txt")),
+      [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) != 0; }, "channel 992");
 }
 
 }  // namespace

@@ -71,8 +71,7 @@ void VectorTable<Kind>::ADD(std::span<const Element> C, int32_t* index, bool* is
 
 template <class Kind>
 void VectorTable<Kind>::add_new(std::span<const Element> C) {
-  add_key([C](int32_t initval) { return Kind::hash(C, initval); },
-          [](int32_t) { return false; },
+  add_key([C](int32_t initval) { return Kind::hash(C, initval); }, [](int32_t) { return false; },
           [this, C](int32_t i) {
             std::ranges::copy(C, STORED.begin() + static_cast<ptrdiff_t>(i - 1) * KEYLEN);
           },

@@ -10,13 +10,15 @@ namespace torvalen::testing {
 std::vector<int64_t> cohort_starts(int64_t animals, int32_t generations, double growth) {
   std::vector<double> weight(static_cast<size_t>(generations));
   double total = 0.0;
-  for (int32_t t = 0; t < generations; ++t) total += (weight[t] = t == 0 ? 1.0 : weight[t - 1] * growth);
+  for (int32_t t = 0; t < generations; ++t)
+    total += (weight[t] = t == 0 ? 1.0 : weight[t - 1] * growth);
   std::vector<int64_t> start(static_cast<size_t>(generations) + 1);
   start[0] = 1;
   double sum = 0.0;
   for (int32_t t = 0; t < generations; ++t) {
     sum += weight[t];
-    start[t + 1] = t + 1 == generations ? animals + 1 : 1 + static_cast<int64_t>(animals * (sum / total));
+    start[t + 1] =
+        t + 1 == generations ? animals + 1 : 1 + static_cast<int64_t>(animals * (sum / total));
   }
   return start;
 }
@@ -33,7 +35,9 @@ std::vector<HerdBookAnimal> generate_herd_book(const HerdBookOptions& options) {
   std::vector<std::vector<int32_t>> bulls(G), elite_cows(G), cows(G);
   std::vector<std::vector<double>> bull_weight(G);
 
-  auto unknown = [&] { return options.unknown_share > 0.0 && random.unit() < options.unknown_share; };
+  auto unknown = [&] {
+    return options.unknown_share > 0.0 && random.unit() < options.unknown_share;
+  };
   // A bull of the cohorts before `t`, chosen by weight; the elite matings
   // use the weights squared, so the best bulls sire the next bulls.
   std::vector<int32_t> pool;
@@ -42,7 +46,8 @@ std::vector<HerdBookAnimal> generate_herd_book(const HerdBookOptions& options) {
     if (pool.empty()) return 0;
     const double x = random.unit() * cum.back();
     const auto at = std::upper_bound(cum.begin(), cum.end(), x) - cum.begin();
-    return pool[static_cast<size_t>(std::min<std::ptrdiff_t>(at, static_cast<std::ptrdiff_t>(pool.size()) - 1))];
+    return pool[static_cast<size_t>(
+        std::min<std::ptrdiff_t>(at, static_cast<std::ptrdiff_t>(pool.size()) - 1))];
   };
   // A cow of the three cohorts before `t`, the most recent most often.
   auto choose_cow = [&](const std::vector<std::vector<int32_t>>& from, int32_t t) -> int32_t {
@@ -67,7 +72,8 @@ std::vector<HerdBookAnimal> generate_herd_book(const HerdBookOptions& options) {
         const double w = bull_weight[c][b];
         pool.push_back(bulls[c][b]);
         cumulative.push_back((cumulative.empty() ? 0.0 : cumulative.back()) + w);
-        cumulative_elite.push_back((cumulative_elite.empty() ? 0.0 : cumulative_elite.back()) + w * w);
+        cumulative_elite.push_back((cumulative_elite.empty() ? 0.0 : cumulative_elite.back()) +
+                                   w * w);
       }
     }
     for (int64_t a = start[t]; a < start[t + 1]; ++a) {

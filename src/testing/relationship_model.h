@@ -29,7 +29,8 @@ inline std::vector<std::vector<double>> dense_relationships(const std::vector<Pa
 }
 
 // DI by new number (entries 1..N) from F with F(0) read as 0.0.
-inline std::vector<double> d_diagonal(const std::vector<Parents>& ped, const std::vector<double>& F) {
+inline std::vector<double> d_diagonal(const std::vector<Parents>& ped,
+                                      const std::vector<double>& F) {
   std::vector<double> DI(ped.size(), 0.0);
   for (size_t i = 1; i < ped.size(); ++i) {
     const int32_t s = ped[i][0];

@@ -13,7 +13,8 @@ class ScratchFolder {
  public:
   // A new folder of a name no other process has, under `base`; throws
   // std::runtime_error when it cannot be made.
-  explicit ScratchFolder(const std::filesystem::path& base = std::filesystem::temp_directory_path());
+  explicit ScratchFolder(
+      const std::filesystem::path& base = std::filesystem::temp_directory_path());
   // Removes the folder and its content, even what a test made read-only.
   ~ScratchFolder();
   ScratchFolder(const ScratchFolder&) = delete;

@@ -49,10 +49,8 @@ TEST(ScratchFolder, SnapshotShowsEveryEntryBelowIt) {
   fs::create_directory(folder.path() / "sub");
   folder.write("sub/b.txt", std::string("b\0", 2));
   fs::create_symlink("a.txt", folder.path() / "link");
-  const std::map<std::string, std::string> expected = {{"a.txt", "a"},
-                                                       {"link", "<link>"},
-                                                       {"sub", "<dir>"},
-                                                       {"sub/b.txt", std::string("b\0", 2)}};
+  const std::map<std::string, std::string> expected = {
+      {"a.txt", "a"}, {"link", "<link>"}, {"sub", "<dir>"}, {"sub/b.txt", std::string("b\0", 2)}};
   EXPECT_EQ(folder.snapshot(), expected);
 }
 

@@ -29,11 +29,11 @@ namespace fs = std::filesystem;
 void write_job(const ScratchFolder& dir, const std::string& base = "",
                const std::string& pedigree = kPedigree,
                const std::string& report_list = kReportList) {
-  lay_out(dir, {{"in.txt", instructions_with({{1, base + "ped.txt"},
-                                              {3, base + "incl.txt"},
-                                              {4, base + "comp.txt"}})},
-                {"ped.txt", pedigree},
-                {"comp.txt", report_list}});
+  lay_out(dir,
+          {{"in.txt", instructions_with(
+                          {{1, base + "ped.txt"}, {3, base + "incl.txt"}, {4, base + "comp.txt"}})},
+           {"ped.txt", pedigree},
+           {"comp.txt", report_list}});
 }
 
 // `count` founders F1..F<count>: an inbreeding file of 33 + 2 bytes each.
@@ -50,15 +50,14 @@ TEST(Environment, ClosedStandardDescriptorsChangeNoFile) {
   write_job(reference);
   ASSERT_EQ(run_torvalen(reference, {"in.txt"}).status, 0);
 
-  for (const std::vector<int>& closed :
-       std::vector<std::vector<int>>{{0}, {1}, {2}, {0, 1, 2}}) {
+  for (const std::vector<int>& closed : std::vector<std::vector<int>>{{0}, {1}, {2}, {0, 1, 2}}) {
     ScratchFolder dir;
     write_job(dir);
     const RunResult run = run_torvalen(dir, {"in.txt"}, {.closed = closed});
     const std::string which = "closed: " + std::to_string(closed.front()) + "..";
     EXPECT_EQ(run.status, 0) << which << run.err;
-    for (const char* name : {"in.txt", "ped.txt", "run.log", "TVN_InbrCoef.txt", "pop.txt",
-                             "mk.txt"}) {
+    for (const char* name :
+         {"in.txt", "ped.txt", "run.log", "TVN_InbrCoef.txt", "pop.txt", "mk.txt"}) {
       EXPECT_EQ(dir.read(name), reference.read(name)) << which << ", " << name;
     }
   }
@@ -113,7 +112,8 @@ TEST(Environment, ReaderThatGoesAwayLeavesTheLogAsFarAsTheRunGot) {
     char buffer[4096];
     std::string text;
     ssize_t n;
-    while (text.find(wanted) == std::string::npos && (n = read(read_end, buffer, sizeof buffer)) > 0) {
+    while (text.find(wanted) == std::string::npos &&
+           (n = read(read_end, buffer, sizeof buffer)) > 0) {
       text.append(buffer, static_cast<size_t>(n));
     }
     _exit(text.find(wanted) == std::string::npos ? 1 : 0);
@@ -126,10 +126,10 @@ TEST(Environment, ReaderThatGoesAwayLeavesTheLogAsFarAsTheRunGot) {
 
   EXPECT_EQ(run.status, 38);
   EXPECT_EQ(run.err, "torvalen: error 38: error during write, standard output\r\n");
-  expect_log_tail(dir.read("run.log"),
-                  {count_record(" Number of individuals for which mean kinship is calculated: ",
-                                20000)},
-                  run.err);
+  expect_log_tail(
+      dir.read("run.log"),
+      {count_record(" Number of individuals for which mean kinship is calculated: ", 20000)},
+      run.err);
   EXPECT_EQ(dir.read("TVN_InbrCoef.txt").size(), 4u * 35);
   EXPECT_FALSE(dir.exists("pop.txt"));
 }

@@ -141,8 +141,7 @@ TEST(FilesNamedTwice, LinksCountAndDevicesMayBeShared) {
   }
 
   ScratchFolder dir;
-  lay_out(dir, {{"in.txt",
-                 instructions_with({{7, "'/dev/null' '/dev/null'"}, {9, "/dev/null"}})}});
+  lay_out(dir, {{"in.txt", instructions_with({{7, "'/dev/null' '/dev/null'"}, {9, "/dev/null"}})}});
   const RunResult run = run_torvalen(dir, {"in.txt"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(dir.exists("TVN_InbrCoef.txt"));
@@ -153,8 +152,7 @@ TEST(FilesNamedTwice, LinksCountAndDevicesMayBeShared) {
 // The stop for an unquoted slash in `value` on instruction line `line`.
 std::string slash_message(int line, const std::string& value) {
   return "instruction line " + std::to_string(line) + ": the slash in " + value +
-         " ends the values of the line; names holding a slash must be quoted, e.g. '" + value +
-         "'";
+         " ends the values of the line; names holding a slash must be quoted, e.g. '" + value + "'";
 }
 
 // The stop for a file name left blank on instruction line `line`.
@@ -195,12 +193,11 @@ TEST_P(LineChecks, StopRightAfterTheHeaderOrRunToTheEnd) {
     EXPECT_TRUE(dir.exists("mk.txt") || dir.exists("out/mk.txt"));
     return;
   }
-  const std::string place =
-      c.status == 4 ? ", channel 10, file " + (dir.path() / "in.txt").string()
-                    : ", channel " + std::string(c.line == 7 ? "991" : "11") + ", file " +
-                          dir.path().string() + "/";
-  EXPECT_EQ(run.err, "torvalen: error " + std::to_string(c.status) + ": " + c.message + place +
-                         "\r\n");
+  const std::string place = c.status == 4 ? ", channel 10, file " + (dir.path() / "in.txt").string()
+                                          : ", channel " + std::string(c.line == 7 ? "991" : "11") +
+                                                ", file " + dir.path().string() + "/";
+  EXPECT_EQ(run.err,
+            "torvalen: error " + std::to_string(c.status) + ": " + c.message + place + "\r\n");
   // Nothing but the header before the stop's message: no data file read.
   expect_log_tail(log, {quantiles_record(c.line == 8 ? std::stoi(c.text) : 4)}, run.err);
   EXPECT_EQ(run.out.find("Reading"), std::string::npos) << run.out;
@@ -218,12 +215,10 @@ INSTANTIATE_TEST_SUITE_P(
                   slash_message(7, "out/mk.txt")},
         LineCheck{"SlashInInbreedingFileName", 5, "data/inbr.txt 1 2", 4,
                   slash_message(5, "data/inbr.txt")},
-        LineCheck{"SlashBetweenFieldNumbers", 5, "inbr.txt 1/2", 4,
-                  slash_message(5, "1/2")},
+        LineCheck{"SlashBetweenFieldNumbers", 5, "inbr.txt 1/2", 4, slash_message(5, "1/2")},
         LineCheck{"QuotedResultNamesWithSlashes", 7, "'out/mk.txt' \"out/pop.txt\"", 0,
                   " file with mean kinship per individual: "},
-        LineCheck{"SlashAfterTheLastValue", 8, "4 / quantiles", 0,
-                  " Number of quantiles: "},
+        LineCheck{"SlashAfterTheLastValue", 8, "4 / quantiles", 0, " Number of quantiles: "},
 
         // ---- names left blank
         LineCheck{"BlankPedigreeName", 1, "", 3, blank_name_message(1)},

@@ -108,8 +108,7 @@ TEST_P(InstructionStops, StopWithStatusAndMessage) {
   EXPECT_EQ(run.status, c.status) << run.err;
   EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
   EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
-  EXPECT_EQ(static_cast<size_t>(std::count(run.out.begin(), run.out.end(), '\n')),
-            c.echoed_records)
+  EXPECT_EQ(static_cast<size_t>(std::count(run.out.begin(), run.out.end(), '\n')), c.echoed_records)
       << run.out;
   EXPECT_FALSE(dir.exists("run.log"));
 }
@@ -119,8 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         InstructionStop{"MissingFile", nullptr, 29, "file not found", 0},
         InstructionStop{"BlankLine2", "ped.txt\n\nincl.txt\n", 24, "end-of-file during read", 3},
-        InstructionStop{"CommentOnlyLine2", "ped.txt\n   !# note\n", 24,
-                        "end-of-file during read", 3},
+        InstructionStop{"CommentOnlyLine2", "ped.txt\n   !# note\n", 24, "end-of-file during read",
+                        3},
         InstructionStop{"NotAnInteger", "ped.txt\n1 two 3\n", 59, "", 3},
         InstructionStop{"OutOfRange", "ped.txt\n1 2 99999999999\n", 64, "input conversion error",
                         3},
@@ -162,8 +161,7 @@ TEST(RunControl, NeitherKeywordOnLine6WritesTheHeaderThenStops) {
   EXPECT_NE(log.find(marker), std::string::npos) << log;
   // The header, then the stop's message.
   ASSERT_GE(log.size(), run.err.size() + 14) << log;
-  EXPECT_EQ(log.substr(log.size() - run.err.size() - 14),
-            std::string(11, ' ') + "4\r\n" + run.err);
+  EXPECT_EQ(log.substr(log.size() - run.err.size() - 14), std::string(11, ' ') + "4\r\n" + run.err);
   EXPECT_EQ(run.out.find("Reading"), std::string::npos);
 }
 

@@ -74,18 +74,15 @@ TEST(WholeRun, ComputedInbreedingSingleBasePopulation) {
   EXPECT_EQ(run.err, "");
 
   std::vector<std::string> console = calculating_job_records(true, "ref.txt", "report.txt");
-  append(console, {"  Reading & storing individuals from pedigree ...",
-                   "  Reading & storing parents from pedigree ...",
-                   "  Sorting pedigree records...",
-                   "  Retrieving inbreeding coefficients...",
-                   "  Reading individuals in mean kinship calculation...",
-                   " " + std::string(kNotInPedigree),
-                   " Z99",
-                   "  Reading individuals for which mean kinship is calculated...",
-                   " " + std::string(kNotInPedigree) + "W",
-                   "  Calculating elements of D matrix...",
-                   "  Calculating population mean kinship and quantiles ...",
-                   "  Calculating individual mean kinships ..."});
+  append(console,
+         {"  Reading & storing individuals from pedigree ...",
+          "  Reading & storing parents from pedigree ...", "  Sorting pedigree records...",
+          "  Retrieving inbreeding coefficients...",
+          "  Reading individuals in mean kinship calculation...", " " + std::string(kNotInPedigree),
+          " Z99", "  Reading individuals for which mean kinship is calculated...",
+          " " + std::string(kNotInPedigree) + "W", "  Calculating elements of D matrix...",
+          "  Calculating population mean kinship and quantiles ...",
+          "  Calculating individual mean kinships ..."});
   EXPECT_EQ(run.out, records(console));
 
   std::vector<std::string> log = banner_records();
@@ -111,12 +108,12 @@ TEST(WholeRun, ComputedInbreedingSingleBasePopulation) {
                      inbreeding_record("K", " 0.0000"), inbreeding_record("M", " 0.2812"),
                      inbreeding_record("P", " 0.3906")}));
 
-  EXPECT_EQ(dir.read("mkpop.txt"), records({mk_record("H", " 0.2047", 2, 1, "  1.2"),
-                                            mk_record("G", " 0.2047", 2, 1, "  1.0"),
-                                            mk_record("K", " 0.2859", 3, 1, "  2.1"),
-                                            mk_record("J", " 0.3359", 3, 2, "  2.1"),
-                                            mk_record("P", " 0.3406", 4, 2, "  3.6"),
-                                            mk_record("M", " 0.3594", 4, 2, "  3.1")}));
+  EXPECT_EQ(
+      dir.read("mkpop.txt"),
+      records({mk_record("H", " 0.2047", 2, 1, "  1.2"), mk_record("G", " 0.2047", 2, 1, "  1.0"),
+               mk_record("K", " 0.2859", 3, 1, "  2.1"), mk_record("J", " 0.3359", 3, 2, "  2.1"),
+               mk_record("P", " 0.3406", 4, 2, "  3.6"),
+               mk_record("M", " 0.3594", 4, 2, "  3.1")}));
 
   EXPECT_EQ(dir.read("mk.txt"), records({mk_record("A", " 0.2031", 1, 0, "  0.0"),
                                          mk_record("C", " 0.1016", 1, 0, "  0.5"),
@@ -178,11 +175,11 @@ TEST(WholeRun, InbreedingFromFileMultipleBasePopulations) {
   EXPECT_EQ(dir.read("TVN_InbrCoef.txt"), "from an earlier run\r\n");
 
   // O3 and O2 sit exactly on the two boundaries and take the class above.
-  EXPECT_EQ(dir.read("mkpop.txt"), records({mk_record("S1", " 0.1719", 1, 0, "  0.0"),
-                                            mk_record("O3", " 0.1899", 2, 0, "  1.0"),
-                                            mk_record("O2", " 0.2168", 3, 1, "  1.0"),
-                                            mk_record("O1", " 0.2217", 3, 1, "  1.0"),
-                                            mk_record("O4", " 0.2620", 3, 1, "  2.0")}));
+  EXPECT_EQ(
+      dir.read("mkpop.txt"),
+      records({mk_record("S1", " 0.1719", 1, 0, "  0.0"), mk_record("O3", " 0.1899", 2, 0, "  1.0"),
+               mk_record("O2", " 0.2168", 3, 1, "  1.0"), mk_record("O1", " 0.2217", 3, 1, "  1.0"),
+               mk_record("O4", " 0.2620", 3, 1, "  2.0")}));
 
   // Self included, over 5: S1 0.5 x 2.625 / 5, O4 0.5 x 3.126953125 / 5,
   // D1 0.5 x 1.625 / 5.
