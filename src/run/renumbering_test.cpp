@@ -94,9 +94,10 @@ TEST(GetOrder, ReportsTheLoopItMeets) {
   }
 }
 
-// The pedigree phase and the renumbering of a small file.
-Pedigree renumbered(const std::string& content) {
-  ScratchFolder folder;
+// The pedigree phase and the renumbering of a small file written into
+// `folder`. A death test makes the folder outside its death statement: the
+// stop ends the child before any destructor could remove it.
+Pedigree renumbered(const std::string& content, const ScratchFolder& folder) {
   Pedigree pedigree;
   pedigree.IDTABLE = TABLECHAR_T(25);
   OutputChannel log(unit::kLog, folder.path("log.txt"));
@@ -105,6 +106,10 @@ Pedigree renumbered(const std::string& content) {
   (void)::testing::internal::GetCapturedStdout();
   renumber(pedigree);
   return pedigree;
+}
+Pedigree renumbered(const std::string& content) {
+  ScratchFolder folder;
+  return renumbered(content, folder);
 }
 
 TEST(Renumber, WorkedExampleGivesItsArrays) {
@@ -130,9 +135,10 @@ TEST(Renumber, RowsBeyondNStayZero) {
 }
 
 TEST(RenumberDeathTest, LoopStopsNamingTheIdsAlongIt) {
-  EXPECT_EXIT(renumbered("C A 0\nA B 0\nB 0 A\n"), ::testing::ExitedWithCode(5),
+  const ScratchFolder folder;
+  EXPECT_EXIT(renumbered("C A 0\nA B 0\nB 0 A\n", folder), ::testing::ExitedWithCode(5),
               "pedigree loop.*: A -> B -> A");
-  EXPECT_EXIT(renumbered("SELF SELF 0\n"), ::testing::ExitedWithCode(5), ": SELF -> SELF");
+  EXPECT_EXIT(renumbered("SELF SELF 0\n", folder), ::testing::ExitedWithCode(5), ": SELF -> SELF");
 }
 
 TEST(RenumberDeathTest, LongLoopNamesItsFirstTwentyAndCountsTheRest) {
@@ -143,7 +149,8 @@ TEST(RenumberDeathTest, LongLoopNamesItsFirstTwentyAndCountsTheRest) {
     content += "L" + std::to_string(k) + " L" + std::to_string(k % 25 + 1) + " 0\n";
     if (k >= 2 && k <= 20) named += " -> L" + std::to_string(k);
   }
-  EXPECT_EXIT(renumbered(content), ::testing::ExitedWithCode(5),
+  const ScratchFolder folder;
+  EXPECT_EXIT(renumbered(content, folder), ::testing::ExitedWithCode(5),
               ": " + named + " -> \\.\\.\\. \\(5 more individuals\\) -> L1");
 }
 
