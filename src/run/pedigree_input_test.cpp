@@ -473,7 +473,15 @@ TEST(PedigreeInputDeathTest, FieldNumbersOutsideTheFirstRecordStopNamingLineTwo)
     settings.IFIELDANIM = c.animal;
     settings.IFIELDSIRE = c.sire;
     settings.IFIELDDAM = c.dam;
-    EXPECT_EXIT(read(folder, file, settings), ::testing::ExitedWithCode(4), "instruction line 2")
+    // Without capturing the console: the stop comes before any progress
+    // line, and a capture left open by the stop would leave its file behind.
+    const auto read_stopping = [&] {
+      Pedigree pedigree;
+      pedigree.IDTABLE = TABLECHAR_T(25);
+      OutputChannel log(unit::kLog, folder.path("log.txt"));
+      read_pedigree(settings, file, pedigree, log);
+    };
+    EXPECT_EXIT(read_stopping(), ::testing::ExitedWithCode(4), "instruction line 2")
         << c.animal << " " << c.sire << " " << c.dam;
     EXPECT_EQ(read_file(folder.path("log.txt")), "") << "stopped before the counting pass";
   }
