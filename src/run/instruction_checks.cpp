@@ -10,6 +10,7 @@
 
 #include "records/channel.h"
 #include "records/fatal_stop.h"
+#include "records/value_scan.h"
 
 namespace torvalen {
 
@@ -21,7 +22,9 @@ bool usable(std::string_view name) {
   return !name.empty() && name.find('\0') == std::string_view::npos;
 }
 
-bool ends_unquoted_value(char c) { return c == ' ' || c == '\t' || c == '\r' || c == ','; }
+// The end of a file name on a free-form line: a blank or a comma (a slash
+// is part of the name the user meant).
+bool ends_name(char c) { return value_scan::is_blank(c) || c == ','; }
 
 // `name` without its trailing blanks. A blank name, or one still holding
 // the NUL characters it started with, stops the run naming instruction
@@ -136,7 +139,7 @@ std::optional<std::string_view> unquoted_slash(std::string_view line, int values
   int value = 0;
   bool after_value = false;  // a comma now ends the value before, not a null one
   while (value < values) {
-    while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t' || line[pos] == '\r')) ++pos;
+    while (pos < line.size() && value_scan::is_blank(line[pos])) ++pos;
     if (pos == line.size()) break;
     const size_t start = pos;
     const char c = line[pos];
@@ -146,7 +149,7 @@ std::optional<std::string_view> unquoted_slash(std::string_view line, int values
       after_value = false;
       continue;
     }
-    if (c == '\'' || c == '"') {  // to the matching quote; a doubled one stands for one
+    if (value_scan::is_quote(c)) {  // to the matching quote; a doubled one stands for one
       for (++pos; pos < line.size(); ++pos) {
         if (line[pos] != c) continue;
         if (pos + 1 < line.size() && line[pos + 1] == c) {
@@ -157,10 +160,10 @@ std::optional<std::string_view> unquoted_slash(std::string_view line, int values
       }
       ++pos;
     } else {
-      while (pos < line.size() && !ends_unquoted_value(line[pos]) && line[pos] != '/') ++pos;
+      pos = value_scan::value_end(line, pos);
       if (pos < line.size() && line[pos] == '/') {
         size_t end = pos;
-        while (end < line.size() && !ends_unquoted_value(line[end])) ++end;
+        while (end < line.size() && !ends_name(line[end])) ++end;
         return line.substr(start, end - start);
       }
     }
