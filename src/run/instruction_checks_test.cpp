@@ -55,6 +55,9 @@ Settings sound_settings() {
   s.PEDFILE = padded("ped.txt", 100);
   s.INCLFILE = padded("incl.txt", 100);
   s.COMPFILE = padded("comp.txt", 100);
+  s.IFIELDANIM = 1;
+  s.IFIELDSIRE = 2;
+  s.IFIELDDAM = 3;
   s.CALCINBR = true;
   s.INBRFILE = padded("", 100);
   s.UNKNOWNMODE = 1;

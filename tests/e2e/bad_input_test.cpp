@@ -196,7 +196,8 @@ std::vector<BadInput> bad_inputs() {
        0,
        {},
        Where::kConsole,
-       " Individual in file with individuals in MK does not exist in pedigree. Check ",
+       " Individual in file with individuals for which MK is calculated does not exist \r\n"
+       " in pedigree. Check ",
        {},
        {{"mk.txt", ""}, {"pop.txt", kPopulationFile}}},
       {"BinaryGarbageReferenceList",
