@@ -16,6 +16,11 @@ namespace torvalen {
 
 namespace {
 
+// How far a coefficient may lie outside 0 to 1 and still be taken for the
+// bound it rounds to: a few thousand times the spacing of doubles near 1,
+// so that another program's rounding passes and a wrong value does not.
+constexpr double kRoundingNoise = 1e-12;
+
 // Stops the run on a coefficient that is no number (59), holds no value
 // (24) or lies outside 0 to 1 (64), naming the value, the ID and the line.
 [[noreturn]] void stop_on_coefficient(int number, std::string_view value, std::string_view id,
@@ -46,9 +51,9 @@ void read_inbreeding_file(const Settings& settings, std::string_view file_name,
   // that the file may be a pipe; nothing is sized by a field number before
   // this check.
   std::string_view first;
-  if (channel.peek_record(first)) {
-    check_inbreeding_field_numbers(settings, count_record_values(first), channel);
-  }
+  const bool has_record = channel.peek_record(first);
+  check_inbreeding_field_numbers(settings, has_record, has_record ? count_record_values(first) : 0,
+                                 channel);
 
   // The ID cut to 25 characters and the coefficient whole, read some
   // records ahead so that the slots of the IDs to come are asked for early.
@@ -80,6 +85,12 @@ void read_inbreeding_file(const Settings& settings, std::string_view file_name,
     double& coefficient = F[static_cast<size_t>(pedigree.OLD2NEW[static_cast<size_t>(old_number)])];
     const int status = read_free_form_status(value, {coefficient});
     if (status != kReadOk) stop_on_coefficient(status, value, id, record->line, channel);
+    // Another program's rounding of 0 or 1 (such as -1.1e-16) is that bound.
+    if (coefficient < 0.0 && coefficient >= -kRoundingNoise) {
+      coefficient = 0.0;
+    } else if (coefficient > 1.0 && coefficient - 1.0 <= kRoundingNoise) {
+      coefficient = 1.0;
+    }
     if (!(coefficient >= 0.0 && coefficient <= 1.0)) {
       stop_on_coefficient(fatal::kConversionError, value, id, record->line, channel);
     }

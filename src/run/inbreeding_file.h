@@ -11,13 +11,13 @@ namespace torvalen {
 
 // The field numbers of instruction line 5 are at least 1 (the instruction
 // checks see to it). Opens `file_name` (INBRFILE as checked) on the input
-// channel, stops with 4 when a field number lies beyond the values of its
-// first record, and fills F (entries 0..N, already created) by new number
-// in one pass: 0.0 for every individual the file does not name, the last
-// value read for one it names more than once. One record is one entry; a
-// record with too few values is logged and skipped, and so is an ID not in
-// the pedigree. A coefficient, read whole, that is missing (24), not a
-// number (59) or outside 0 to 1 (64) stops the run.
+// channel, stops with 4 when it holds no record or a field number lies
+// beyond the values of its first record, and fills F (entries 0..N,
+// already created) by new number in one pass: 0.0 for every individual the
+// file does not name, the last value read for one it names more than once. One record is one entry;
+// a record with too few values is logged and skipped, and so is an ID not in the pedigree. A
+// coefficient, read whole, that is missing (24), not a number (59) or outside 0 to 1 (64) stops the
+// run; one at most 1e-12 outside is rounding noise and taken as 0 or 1.
 void read_inbreeding_file(const Settings& settings, std::string_view file_name,
                           const Pedigree& pedigree, Statistics& statistics, OutputChannel& log);
 

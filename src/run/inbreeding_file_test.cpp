@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -119,16 +120,19 @@ TEST(InbreedingFile, ReadsAPipe) {
   EXPECT_EQ(log, "");
 }
 
-TEST(InbreedingFile, FileWithoutRecordsLeavesEveryCoefficientZero) {
+// Another program's rounding of 0 or 1 is read as that bound: R writes a
+// coefficient of 0 as -1.1e-16.
+TEST(InbreedingFile, RoundingNoiseOutsideZeroToOneIsTheBound) {
   ScratchFolder folder;
-  const std::string file = folder.write("inbr.txt", "");
+  const std::string file =
+      folder.write("inbr.txt", "A -1.1102230246251565e-16\nB 1.0000000000005\nC -1e-12\n");
   Statistics statistics;
   statistics.F.assign(4, 0.5);
-  // Nothing to check the field numbers against, and nothing is sized by them.
-  EXPECT_EQ(
-      read_into(three_individuals(), file, inbreeding_settings(1, 100000000), statistics, folder),
-      "");
-  EXPECT_EQ(statistics.F, (std::vector<double>(4, 0.0)));
+  EXPECT_EQ(read_into(three_individuals(), file, inbreeding_settings(1, 2), statistics, folder),
+            "");
+  // By new number: B 1, C 2, A 3; every zero a positive one.
+  EXPECT_EQ(statistics.F, (std::vector<double>{0.0, 1.0, 0.0, 0.0}));
+  for (const double f : statistics.F) EXPECT_FALSE(std::signbit(f));
 }
 
 TEST(InbreedingFile, LongIdGoesOnTheNextLogRecord) {
@@ -154,6 +158,10 @@ TEST(InbreedingFileDeathTest, FieldNumbersBeyondTheFirstRecordStopWith4) {
       {"A,\n", 3, 1, "between 1 and 2"},  // an empty last cell counts
       {"A 0.1\n", 1, 100000000, "between 1 and 2"},
       {"\nA 0.1\n", 1, 2, "the first record of the inbreeding-coefficient file holds no value"},
+      // No record gives no coefficient at all: not a file of zeros.
+      {"", 1, 2,
+       "the inbreeding-coefficient file holds no record, so it has no fields for instruction "
+       "line 5 to name"},
   };
   for (const Case& c : cases) {
     ScratchFolder folder;
@@ -183,6 +191,9 @@ TEST(InbreedingFileDeathTest, CoefficientOutsideItsGrammarOrRangeStopsTheRun) {
       {"B 1.5", 64,
        "input conversion error: the coefficient \"1.5\" of B lies outside 0 to 1, at line 2"},
       {"B -0.2", 64, "\"-0.2\" of B lies outside 0 to 1, at line 2"},
+      // Just beyond what rounding explains.
+      {"B -2e-12", 64, "\"-2e-12\" of B lies outside 0 to 1, at line 2"},
+      {"B 1.000000000002", 64, "\"1.000000000002\" of B lies outside 0 to 1, at line 2"},
       {"B 1e999", 64, "\"1e999\" of B lies outside 0 to 1, at line 2"},
       {"B,", 24, "end-of-file during read: the coefficient of B holds no value, at line 2"},
   };

@@ -228,6 +228,17 @@ RunFileNames check_files_written(const Settings& s) {
 void check_instructions(const Settings& s) {
   const FatalPlace place = instruction_place(s);
   instruction_file_name(s.PEDFILE, 1, unit::kInput);
+
+  // One field read as two of the three IDs would make an individual its own
+  // parent, or its dam also its sire, without a word.
+  if (s.IFIELDANIM == s.IFIELDSIRE || s.IFIELDANIM == s.IFIELDDAM || s.IFIELDSIRE == s.IFIELDDAM) {
+    fatal_stop(fatal::kBadInstruction,
+               "instruction line 2: the field numbers " + std::to_string(s.IFIELDANIM) + ", " +
+                   std::to_string(s.IFIELDSIRE) + " and " + std::to_string(s.IFIELDDAM) +
+                   " of the individual, its sire and its dam must differ",
+               place);
+  }
+
   instruction_file_name(s.INCLFILE, 3, unit::kInput);
   instruction_file_name(s.COMPFILE, 4, unit::kInput);
 
@@ -307,11 +318,15 @@ void check_pedigree_field_numbers(const Settings& settings, bool has_record, int
   fatal_stop(fatal::kBadInstruction, text, FatalPlace{channel.number(), channel.path()});
 }
 
-void check_inbreeding_field_numbers(const Settings& settings, int32_t values,
+void check_inbreeding_field_numbers(const Settings& settings, bool has_record, int32_t values,
                                     const InputChannel& channel) {
-  if (std::max(settings.IFIELDIDINBR, settings.IFIELDINBR) <= values) return;
+  if (has_record && std::max(settings.IFIELDIDINBR, settings.IFIELDINBR) <= values) return;
   std::string text;
-  if (values == 0) {
+  if (!has_record) {
+    text =
+        "the inbreeding-coefficient file holds no record, so it has no fields for instruction "
+        "line 5 to name";
+  } else if (values == 0) {
     text =
         "the first record of the inbreeding-coefficient file holds no value, so it has no "
         "fields for instruction line 5 to name";

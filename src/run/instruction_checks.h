@@ -38,7 +38,8 @@ struct RunFileNames {
 RunFileNames check_files_written(const Settings& settings);
 
 // The other checks, made right after the log header so that a stop is also
-// the log's last record: every other file name set (3); no unquoted slash
+// the log's last record: every other file name set (3); three different
+// field numbers on line 2 (4); no unquoted slash
 // among the values of lines 5 and 7 (4); field numbers of line 5 at least 1,
 // unknown parents coded by "single" or "multiple" with a side word "left" or
 // "right" and a marker position inside an ID (4); a number of quantiles not
@@ -64,8 +65,10 @@ void check_pedigree_field_numbers(const Settings& settings, bool has_record, int
                                   const InputChannel& channel);
 // Line 5's field numbers, at least 1 already, must not lie beyond the
 // `values` of the inbreeding-coefficient file's first record; stops with 4
-// naming the file of `channel`. A file without records has nothing to check.
-void check_inbreeding_field_numbers(const Settings& settings, int32_t values,
+// naming the file of `channel`, and saying so when the file holds no record
+// (`has_record` false): a file of no coefficients is no file to read them
+// from.
+void check_inbreeding_field_numbers(const Settings& settings, bool has_record, int32_t values,
                                     const InputChannel& channel);
 
 // The first of the first `values` values of a free-form `line` that holds

@@ -55,6 +55,9 @@ Settings sound_settings() {
   s.PEDFILE = padded("ped.txt", 100);
   s.INCLFILE = padded("incl.txt", 100);
   s.COMPFILE = padded("comp.txt", 100);
+  s.IFIELDANIM = 1;
+  s.IFIELDSIRE = 2;
+  s.IFIELDDAM = 3;
   s.CALCINBR = true;
   s.INBRFILE = padded("", 100);
   s.UNKNOWNMODE = 1;
@@ -162,6 +165,9 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"NegativeQuantiles", [](Settings& s) { s.NQUANT = -3; }, 4,
                   "instruction line 8: the number of quantiles -3 is below 0"},
 
+        CheckCase{"FieldNamedTwiceOnLineTwo", [](Settings& s) { s.IFIELDDAM = 1; }, 4,
+                  "instruction line 2: the field numbers 1, 2 and 1 .*must differ"},
+
         // ---- the first fault in line order is the one named
         CheckCase{"FirstFaultFirst",
                   [](Settings& s) {
@@ -169,7 +175,14 @@ INSTANTIATE_TEST_SUITE_P(
                     s.UNKNOWNMODE = 0;
                     s.INCLFILE = padded("", 100);
                   },
-                  3, "instruction line 3"}),
+                  3, "instruction line 3"},
+        CheckCase{"LineTwoBeforeTheLinesAfterIt",
+                  [](Settings& s) {
+                    s.INCLFILE = padded("", 100);
+                    read_inbreeding(s, "inbr.txt 0 2", 0, 2);
+                    s.IFIELDSIRE = 3;
+                  },
+                  4, "instruction line 2"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- no file named twice ----------------------------------------------

@@ -14,12 +14,13 @@ namespace torvalen {
 namespace {
 
 // Reads one list file into `numbers` (entry 0 unused) and `count`: the
-// first value of each record is an ID; a null one is a blank ID. With
-// `distinct`, an individual listed again is stored once and each repeat is
-// warned about on the console.
-void read_list(std::string_view file_name, std::string_view count_label, bool distinct,
-               const Pedigree& pedigree, std::vector<int32_t>& numbers, int32_t& count,
-               OutputChannel& log) {
+// first value of each record is an ID; a null one is a blank ID. An ID not
+// in the pedigree is warned about on the console and in the log with
+// `missing_label`. With `distinct`, an individual listed again is stored
+// once and each repeat is warned about on the console.
+void read_list(std::string_view file_name, std::string_view count_label,
+               std::string_view missing_label, bool distinct, const Pedigree& pedigree,
+               std::vector<int32_t>& numbers, int32_t& count, OutputChannel& log) {
   InputChannel channel(unit::kInput, file_name);
 
   // Counting pass, which logs the records skipped and a read error that ends
@@ -51,10 +52,11 @@ void read_list(std::string_view file_name, std::string_view count_label, bool di
     }
     const int32_t old_number = table.GETINDEX(record->extra.key[0]);
     if (old_number < 0) {
-      write_free_form(
-          OutputChannel::console(),
-          {" Individual in file with individuals in MK does not exist in pedigree. Check ",
-           trim_right(record->fields[0])});
+      // In the log too, so that the count line above it is not taken for
+      // the number used.
+      const std::string_view id = trim_right(record->fields[0]);
+      write_free_form(OutputChannel::console(), {missing_label, id});
+      write_free_form(log, {missing_label, id});
       continue;
     }
     if (distinct) {
@@ -78,11 +80,14 @@ void read_lists(std::string_view reference_list, std::string_view report_list,
                 const Pedigree& pedigree, Lists& lists, OutputChannel& log) {
   OutputChannel& console = OutputChannel::console();
   write_free_form(console, {" Reading individuals in mean kinship calculation..."});
-  read_list(reference_list, " Number of individuals in calculation of mean kinship: ", true,
+  read_list(reference_list, " Number of individuals in calculation of mean kinship: ",
+            " Individual in file with individuals in MK does not exist in pedigree. Check ", true,
             pedigree, lists.INCL_AV, lists.NINCL, log);
   write_free_form(console, {" Reading individuals for which mean kinship is calculated..."});
-  read_list(report_list, " Number of individuals for which mean kinship is calculated: ", false,
-            pedigree, lists.COMP_AV, lists.NC, log);
+  read_list(report_list, " Number of individuals for which mean kinship is calculated: ",
+            " Individual in file with individuals for which MK is calculated does not exist in "
+            "pedigree. Check ",
+            false, pedigree, lists.COMP_AV, lists.NC, log);
 }
 
 }  // namespace torvalen

@@ -15,7 +15,8 @@ namespace torvalen {
 // (logged), then the IDs in file order from entry 1 on. The first value of
 // a record is its ID, a null value a blank one; a record without a value
 // before a slash is skipped and logged. An ID not in the pedigree is warned
-// about on the console and skipped. The reference population is a set: an
+// about on the console and in the log, with the list's own label, and
+// skipped. The reference population is a set: an
 // ID given again there is warned about on the console and stored once; in
 // the report list it is stored again.
 void read_lists(std::string_view reference_list, std::string_view report_list,

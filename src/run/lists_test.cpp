@@ -28,8 +28,16 @@ constexpr std::string_view kInclProgress =
 constexpr std::string_view kCompProgress =
     "  Reading individuals for which mean kinship is calculated...\r\n";
 
+// The warning about an ID of the reference population not in the pedigree.
 std::string not_in_pedigree(std::string_view id) {
   return "  Individual in file with individuals in MK does not exist in pedigree. Check " +
+         std::string(id) + "\r\n";
+}
+// The same for an ID of the report list, which has a label of its own; at
+// 98 characters it fills one record and goes on in the next.
+std::string report_id_not_in_pedigree(std::string_view id) {
+  return "  Individual in file with individuals for which MK is calculated does not exist \r\n"
+         " in pedigree. Check " +
          std::string(id) + "\r\n";
 }
 
@@ -65,7 +73,7 @@ std::string repeated(std::string_view id) {
 }
 
 TEST(Lists, UnknownIdsAreWarnedAndSkippedReferenceRepeatsStoredOnce) {
-  const ListsRun run = read("A\nX\n\nC extra values\nA\nY\nC\n", "B\nC\nB\n");
+  const ListsRun run = read("A\nX\n\nC extra values\nA\nY\nC\n", "B\nC\nZ\nB\n");
   // The reference population is a set: A and C once each, in file order.
   EXPECT_EQ(run.lists.NINCL, 2);
   EXPECT_EQ(std::vector<int32_t>(run.lists.INCL_AV.begin() + 1,
@@ -74,13 +82,18 @@ TEST(Lists, UnknownIdsAreWarnedAndSkippedReferenceRepeatsStoredOnce) {
   EXPECT_EQ(run.lists.INCL_AV.size(), 7u) << "one entry per record counted, from entry 1";
   // The report list keeps a repeated ID.
   EXPECT_EQ(run.lists.NC, 3);
-  EXPECT_EQ(std::vector<int32_t>(run.lists.COMP_AV.begin() + 1, run.lists.COMP_AV.end()),
+  EXPECT_EQ(std::vector<int32_t>(run.lists.COMP_AV.begin() + 1,
+                                 run.lists.COMP_AV.begin() + 1 + run.lists.NC),
             (std::vector<int32_t>{1, 2, 1}));
   // The counts are those of the records, IDs not in the pedigree and
-  // repeats included; the warnings go to the console only.
-  EXPECT_EQ(run.log, count_line(kInclCount, 6) + count_line(kCompCount, 3));
+  // repeats included; an ID not in the pedigree is warned about on the
+  // console and in the log, after its list's count, a repeat on the console
+  // only.
+  EXPECT_EQ(run.log, count_line(kInclCount, 6) + not_in_pedigree("X") + not_in_pedigree("Y") +
+                         count_line(kCompCount, 4) + report_id_not_in_pedigree("Z"));
   EXPECT_EQ(run.console, std::string(kInclProgress) + not_in_pedigree("X") + repeated("A") +
-                             not_in_pedigree("Y") + repeated("C") + std::string(kCompProgress));
+                             not_in_pedigree("Y") + repeated("C") + std::string(kCompProgress) +
+                             report_id_not_in_pedigree("Z"));
 }
 
 TEST(Lists, EmptyFileGivesNoEntries) {
@@ -95,11 +108,12 @@ TEST(Lists, NullFirstValueIsABlankIdAndARecordWithoutValueIsSkipped) {
   // Neither null value takes B from the record before: both are blank IDs.
   EXPECT_EQ(run.lists.NC, 1);
   EXPECT_EQ(run.lists.COMP_AV[1], 1);
+  const std::string blank_id = report_id_not_in_pedigree("");
   EXPECT_EQ(run.log, count_line(kInclCount, 1) +
                          file_line(" Too few values; record skipped. Check ", run.comp_file, 3) +
-                         count_line(kCompCount, 3));
-  EXPECT_EQ(run.console, std::string(kInclProgress) + std::string(kCompProgress) +
-                             not_in_pedigree("") + not_in_pedigree(""));
+                         count_line(kCompCount, 3) + blank_id + blank_id);
+  EXPECT_EQ(run.console,
+            std::string(kInclProgress) + std::string(kCompProgress) + blank_id + blank_id);
 }
 
 TEST(Lists, ReadErrorIsReportedOnceAndEndsBothPasses) {

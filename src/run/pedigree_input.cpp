@@ -126,6 +126,12 @@ void read_pedigree(const Settings& settings, std::string_view file_name, Pedigre
       write_free_form(log, {" Duplicate ID in pedigree file. Check ", trim_right(record->fields[0]),
                             " in record ", record_number});
       --pedigree.NREC;
+    } else if (!REALPARENT(settings, record->fields[0])) {
+      // Where this ID stands as a parent it reads as unknown, so its
+      // offspring lose the link to it: say so, once.
+      write_free_form(log, {" Individual ID is coded as unknown parent; offspring are not linked "
+                            "to it. Check ",
+                            trim_right(record->fields[0])});
     }
   }
   if (record_number != count) stop_changed(channel);

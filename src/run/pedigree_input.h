@@ -31,7 +31,9 @@ int32_t pedigree_capacity(int32_t records);
 // progress lines to the console and the counts and warnings to `log`, and
 // closes the file.
 // One record gives one individual; records with too few values or a blank
-// ID are skipped (logged in the counting pass) and not numbered. A file
+// ID are skipped (logged in the counting pass) and not numbered. An
+// individual whose ID reads as an unknown parent is logged at its first
+// record: its offspring are not linked to it. A file
 // whose later passes meet other records than the counting pass stops the
 // run with 8.
 // `pedigree.IDTABLE` must be an empty table with 25-character keys.

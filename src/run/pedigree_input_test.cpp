@@ -42,6 +42,13 @@ std::string sire_missing(std::string_view id, int32_t record) {
 std::string dam_missing(std::string_view id, int32_t record) {
   return warning(" Dam ID not in pedigree file. Check ", id, record);
 }
+// An individual whose ID reads as an unknown parent: the 81-character text
+// goes on in a second record, which the ID follows.
+std::string coded_unknown(std::string_view id) {
+  return "  Individual ID is coded as unknown parent; offspring are not linked to it. Chec\r\n"
+         " k " +
+         std::string(id) + "\r\n";
+}
 // The two count lines that close the log of the pedigree phase.
 std::string counts(int32_t no_record, int32_t n) {
   return count_line(kNoRecord, no_record) + count_line(kNewNumber, n);
@@ -248,13 +255,23 @@ const PedigreeCase kPedigreeCases[] = {
      3,
      6,
      {{4, 5}, {6, 7}, {8, 9}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-    {"an individual named like the unknown code is an ordinary individual",
-     "0 A 0\nA 0 0\nB 0 0\n",
-     "",
-     3,
-     3,
+    // Entered as any individual, but where it stands as a parent it reads as
+    // unknown: logged at its first record, once.
+    {"an individual named like the unknown code is entered and logged",
+     "0 A 0\nA 0 0\nB 0 0\nC 0 A\n0 A B\n",
+     coded_unknown("0") + duplicate("0", 5),
+     5,
+     4,
      0,
-     {{2, 0}, {0, 0}, {0, 0}}},
+     {{2, 3}, {0, 0}, {0, 0}, {0, 2}}},
+    {"an individual carrying the marker is logged once and linked to no offspring",
+     "XXG1 XXG8 XXG9\nA XXG1 XXG7\nXXG1 XXG8 XXG9\n",
+     coded_unknown("XXG1") + duplicate("XXG1", 3),
+     3,
+     2,
+     0,
+     {{0, 0}, {0, 0}},
+     marker_left_3},
     {"marker counted from the left",
      "A XXG123 XX123\nB '  XXG1' XXG9\n",
      dam_missing("XX123", 1),

@@ -178,6 +178,19 @@ std::vector<BadInput> bad_inputs() {
        {kHeaderEnd},
        {}},
 
+      // ---- an empty inbreeding-coefficient file gives no coefficient at
+      // all: it stops the run as an empty pedigree does, not F = 0 for all
+      {"EmptyInbreedingFile",
+       {{"in.txt", read_inbreeding}, {"inbr.txt", ""}},
+       4,
+       {"the inbreeding-coefficient file holds no record, so it has no fields for instruction "
+        "line 5 to name",
+        "channel 11", "/inbr.txt"},
+       Where::kNone,
+       "",
+       {new_number_record(4)},
+       {{"pop.txt", kMissing}}},
+
       // ---- NUL bytes and binary garbage
       {"NulBytesInAnId",
        {{"ped.txt", "A 0 0\nB 0 0\n" + kGarbageId + " A B\n"},
@@ -196,7 +209,8 @@ std::vector<BadInput> bad_inputs() {
        0,
        {},
        Where::kConsole,
-       " Individual in file with individuals in MK does not exist in pedigree. Check ",
+       " Individual in file with individuals for which MK is calculated does not exist \r\n"
+       " in pedigree. Check ",
        {},
        {{"mk.txt", ""}, {"pop.txt", kPopulationFile}}},
       {"BinaryGarbageReferenceList",

@@ -52,6 +52,26 @@ std::string no_id(const std::string& file, int line) {
   return at_line(" No ID; record skipped. Check ", file, line);
 }
 
+// An individual whose ID reads as an unknown parent, logged at its first
+// record: the 81-character text goes on in a second record.
+std::string coded_unknown(const std::string& id) {
+  return "  Individual ID is coded as unknown parent; offspring are not linked to it. Chec\r\n"
+         " k " +
+         id + "\r\n";
+}
+
+// The warnings about an ID of a list that is not in the pedigree; the
+// report list's text fills a record and goes on in the next.
+std::string reference_id_missing(const std::string& id) {
+  return "  Individual in file with individuals in MK does not exist in pedigree. Check " + id +
+         "\r\n";
+}
+std::string report_id_missing(const std::string& id) {
+  return "  Individual in file with individuals for which MK is calculated does not exist \r\n"
+         " in pedigree. Check " +
+         id + "\r\n";
+}
+
 // The base job's results.
 const std::string kInbreedingFile =
     records({inbreeding_record("A"), inbreeding_record("B"), inbreeding_record("C"),
@@ -169,6 +189,53 @@ std::vector<Shape> shapes() {
        {},
        kBaseResults},
 
+      // ---- lists: IDs not in the pedigree are logged after their list's
+      // count, each list with its own text
+      {"IdsMissingFromBothLists",
+       {{"incl.txt", "C\nX1\nD\n"}, {"comp.txt", "E\nX2\nC\n"}},
+       0,
+       {},
+       {count_line(" Number of individuals in calculation of mean kinship: ", 3) +
+        reference_id_missing("X1") +
+        count_line(" Number of individuals for which mean kinship is calculated: ", 3) +
+        report_id_missing("X2") + "  Population mean kinship: "},
+       {"  Reading individuals in mean kinship calculation...\r\n" + reference_id_missing("X1") +
+        "  Reading individuals for which mean kinship is calculated...\r\n" +
+        report_id_missing("X2") + "  Calculating elements of D matrix...\r\n"},
+       kBaseResults},
+
+      // ---- an individual whose own ID reads as an unknown parent is logged
+      // once; its offspring stay unlinked: E, by the "0" full sib of D,
+      // has F = 0, not 0.25
+      {"IndividualCodedAsTheUnknownParent",
+       {{"ped.txt", "A 0 0\nB 0 0\n0 A B\nD A B\nE 0 D\n0 A B\n"},
+        {"incl.txt", "0\nD\n"},
+        {"comp.txt", "E\n0\n"}},
+       0,
+       {},
+       {count_line(" Number of individuals with a record in the pedigree file: ", 6) +
+        coded_unknown("0") + "  Duplicate ID in pedigree file. Check 0 in record " + free_int(6) +
+        "\r\n" + count_line(" Number of parents without a record in the pedigree file: ", 0)},
+       {},
+       {{"TVN_InbrCoef.txt",
+         records({inbreeding_record("A"), inbreeding_record("B"), inbreeding_record("0"),
+                  inbreeding_record("D"), inbreeding_record("E")})}}},
+      {"IndividualCarryingTheMarkerOfAnUnknownParent",
+       {{"in.txt", instructions_with(6, "multiple U left 1")},
+        {"ped.txt", "A U1 U2\nB U1 U2\nURSUS A B\nD A B\nE URSUS D\nURSUS A B\n"},
+        {"incl.txt", "URSUS\nD\n"},
+        {"comp.txt", "E\nURSUS\n"}},
+       0,
+       {},
+       {count_line(" Number of individuals with a record in the pedigree file: ", 6) +
+        coded_unknown("URSUS") + "  Duplicate ID in pedigree file. Check URSUS in record " +
+        free_int(6) + "\r\n" +
+        count_line(" Number of parents without a record in the pedigree file: ", 0)},
+       {},
+       {{"TVN_InbrCoef.txt",
+         records({inbreeding_record("A"), inbreeding_record("B"), inbreeding_record("URSUS"),
+                  inbreeding_record("D"), inbreeding_record("E")})}}},
+
       // ---- coefficients read whole, as numbers within 0..1
       // Cut to 25 characters this would read as 2.5 and stop the run.
       {"CoefficientOfMoreThan25Characters",
@@ -191,6 +258,31 @@ std::vector<Shape> shapes() {
        {{"in.txt", read_inbreeding}, {"inbr.txt", inbreeding_file + "E -0.2\n"}},
        64,
        {"\"-0.2\" of E lies outside 0 to 1, at line 5", "/inbr.txt"},
+       {},
+       {},
+       {}},
+      // Another program's rounding of 0 and 1 is that bound: the same
+      // results, to the last digit of the population mean kinship, as exact
+      // values (E's coefficient touches no result, C's would).
+      {"CoefficientsRoundedByAnotherProgram",
+       {{"in.txt", read_inbreeding},
+        {"inbr.txt", "A -1.1102230246251565e-16\nB 0\nC -1e-13\nD 0\nE 1.0000000000005\n"}},
+       0,
+       {},
+       {"  Population mean kinship:   0.250000000000000     \r\n"},
+       {},
+       {{"mk.txt", kIndividualFile}, {"pop.txt", kPopulationFile}}},
+      {"CoefficientJustBelowZeroBeyondRounding",
+       {{"in.txt", read_inbreeding}, {"inbr.txt", inbreeding_file + "E -2e-12\n"}},
+       64,
+       {"\"-2e-12\" of E lies outside 0 to 1, at line 5", "channel 11", "/inbr.txt"},
+       {},
+       {},
+       {{"pop.txt", "<missing>"}}},
+      {"CoefficientJustAboveOneBeyondRounding",
+       {{"in.txt", read_inbreeding}, {"inbr.txt", inbreeding_file + "E 1.000000000002\n"}},
+       64,
+       {"\"1.000000000002\" of E lies outside 0 to 1, at line 5", "/inbr.txt"},
        {},
        {},
        {}},

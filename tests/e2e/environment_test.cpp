@@ -126,10 +126,20 @@ TEST(Environment, ReaderThatGoesAwayLeavesTheLogAsFarAsTheRunGot) {
 
   EXPECT_EQ(run.status, 38);
   EXPECT_EQ(run.err, "torvalen: error 38: error during write, standard output\r\n");
-  expect_log_tail(
-      dir.read("run.log"),
-      {count_record(" Number of individuals for which mean kinship is calculated: ", 20000)},
-      run.err);
+  // The log goes as far as the console did: the count, then the warnings
+  // about Z1, Z2, ... that were written before the console's failed one.
+  const std::string log = dir.read("run.log");
+  const std::string count = records(
+      {count_record(" Number of individuals for which mean kinship is calculated: ", 20000)});
+  const size_t after_count = log.find(count);
+  ASSERT_NE(after_count, std::string::npos) << log;
+  std::string warnings;
+  for (int k = 1; after_count + count.size() + warnings.size() + run.err.size() < log.size(); ++k) {
+    warnings +=
+        records({"  Individual in file with individuals for which MK is calculated does not exist ",
+                 " in pedigree. Check Z" + std::to_string(k)});
+  }
+  EXPECT_EQ(log.substr(after_count), count + warnings + run.err);
   EXPECT_EQ(dir.read("TVN_InbrCoef.txt").size(), 4u * 35);
   EXPECT_FALSE(dir.exists("pop.txt"));
 }

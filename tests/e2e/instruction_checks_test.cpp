@@ -225,6 +225,14 @@ INSTANTIATE_TEST_SUITE_P(
         LineCheck{"BlankResultName", 7, "'' pop.txt", 3, blank_name_message(7)},
         LineCheck{"BlankInbreedingFileName", 5, "'' 1 2", 3, blank_name_message(5)},
 
+        // ---- line 2: one field read as two of the IDs
+        LineCheck{"DamFieldIsTheSireField", 2, "1 2 2", 4,
+                  "instruction line 2: the field numbers 1, 2 and 2 of the individual, its sire "
+                  "and its dam must differ"},
+        LineCheck{"SireFieldIsTheIndividualField", 2, "1 1 3", 4,
+                  "instruction line 2: the field numbers 1, 1 and 3 of the individual, its sire "
+                  "and its dam must differ"},
+
         // ---- line 5 field numbers
         LineCheck{"FieldNumberZero", 5, "inbr.txt 0 2", 4,
                   "instruction line 5: the field numbers 0 and 2 of the inbreeding-coefficient "

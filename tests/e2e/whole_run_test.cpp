@@ -14,6 +14,11 @@ namespace {
 
 const char* const kNotInPedigree =
     " Individual in file with individuals in MK does not exist in pedigree. Check ";
+// The report list's own warning: 98 characters, so the opening blank and
+// its first 79 fill a record and the rest starts the next.
+const char* const kReportIdNotInPedigree[] = {
+    "  Individual in file with individuals for which MK is calculated does not exist ",
+    " in pedigree. Check "};
 
 // Job 1: computed inbreeding, one base population coded 0, four quantiles.
 //
@@ -46,7 +51,11 @@ const char* const kNotInPedigree =
 // and H sit on the first boundary and fall into class 2, and class 1 stays
 // empty. Population mean kinship (1108/640)/6 = 0.28854166...
 //
-// Report list A C W P Y (W unknown, fits its record): NC 5 logged, 4 used.
+// Both warnings go to the console and, after their list's count, to the
+// log.
+//
+// Report list A C W P Y (W unknown, with its label's second record): NC 5
+// logged, 4 used.
 // Mean kinship with the six members, self included, over 6: A 39/192 =
 // 0.203125, C 39/384 = 0.1015625, P 0.39973958..., Y 9/96 = 0.09375,
 // written 0.0938 (tie to even).
@@ -80,7 +89,8 @@ TEST(WholeRun, ComputedInbreedingSingleBasePopulation) {
           "  Retrieving inbreeding coefficients...",
           "  Reading individuals in mean kinship calculation...", " " + std::string(kNotInPedigree),
           " Z99", "  Reading individuals for which mean kinship is calculated...",
-          " " + std::string(kNotInPedigree) + "W", "  Calculating elements of D matrix...",
+          kReportIdNotInPedigree[0], kReportIdNotInPedigree[1] + std::string("W"),
+          "  Calculating elements of D matrix...",
           "  Calculating population mean kinship and quantiles ...",
           "  Calculating individual mean kinships ..."});
   EXPECT_EQ(run.out, records(console));
@@ -94,7 +104,9 @@ TEST(WholeRun, ComputedInbreedingSingleBasePopulation) {
   log.push_back(count_record(" Number of parents without a record in the pedigree file: ", 2));
   log.push_back(new_number_record(11));
   append(log, generation_records({4, 2, 1, 1, 1, 1, 1}));
-  append(log, list_count_records(7, 5));
+  const std::vector<std::string> counts = list_count_records(7, 5);
+  append(log, {counts[0], " " + std::string(kNotInPedigree), " Z99", counts[1],
+               kReportIdNotInPedigree[0], kReportIdNotInPedigree[1] + std::string("W")});
   append(log, mean_kinship_records("0.288541666666667", {"0.205", "0.286", "0.341"}));
   EXPECT_EQ(dir.read("run.log"), records(log));
 
