@@ -158,7 +158,12 @@ InputChannel::InputChannel(int number, std::string_view path)
   }
   buffer_.resize(kInputBufferSize);
   open_inputs().push_back(this);
-  start();
+  try {
+    start();
+  } catch (...) {
+    close();  // a stop that comes back as an exception (the fuzz build's) leaves nothing open
+    throw;
+  }
 }
 
 InputChannel::~InputChannel() { close(); }
