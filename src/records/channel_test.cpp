@@ -318,7 +318,7 @@ TEST(InputChannel, CrOnlyFileIsReadAsItComes) {
   InputChannel channel(unit::kInput, pipe.path());
   std::string_view record;
   ASSERT_TRUE(channel.next_record(record));
-  EXPECT_EQ(record, "ID1 S D");
+  EXPECT_TRUE(record == "ID1 S D");  // not printed: it may be the whole file
   EXPECT_LT(pipe.written(), content.size() / 2) << "read ahead far beyond the first record";
   long records = 1;
   std::string last;
