@@ -2,15 +2,18 @@
 // line of the input names the items of every read (read_items.h); the rest
 // is the file. Reads with a status never stop the run, texts keep their
 // lengths, every successful read uses at least one record, and the channel
-// hands out exactly the records a split at line feeds gives. When the line
+// hands out exactly the records a split at LF, CR LF and CR alone gives,
+// or refuses a file that is not plain text when it opens it. When the line
 // begins with '+' the file is the rest repeated past the channel's first
 // buffer of 1 MiB, and only the records are checked: the reads would spend
 // the fuzzing time on the bulk. Each record is also split as a data record
 // is, and the split must agree with the record's count of values, which
 // the field numbers are checked against.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fuzz_support.h"
 #include "read_items.h"
@@ -26,16 +29,42 @@ namespace {
 
 constexpr size_t kFirstBuffer = size_t{1} << 20;
 
-// The file's records as the channel must give them: a UTF-8 byte order
-// mark at the start dropped, split at LF, one CR before the LF (or at the
-// very end) dropped.
+// The file's lines: split at LF, CR LF or a CR alone, after a UTF-8 byte
+// order mark at the start is dropped.
+std::vector<std::string_view> lines(std::string_view content) {
+  if (content.starts_with("\xEF\xBB\xBF")) content.remove_prefix(3);
+  std::vector<std::string_view> result;
+  while (!content.empty()) {
+    const size_t end = content.find_first_of("\r\n");
+    result.push_back(content.substr(0, end));
+    if (end == std::string_view::npos) break;
+    const bool cr_lf = content.substr(end, 2) == "\r\n";
+    content.remove_prefix(end + (cr_lf ? 2 : 1));
+  }
+  return result;
+}
+
+// Whether the channel must refuse the file as not plain text: a UTF-16 or
+// UTF-32 byte order mark or the gzip signature at the start, or a NUL in
+// the first line that holds anything within the first buffer.
+bool not_plain_text(std::string_view content) {
+  using namespace std::string_view_literals;
+  for (std::string_view mark : {"\xFF\xFE"sv, "\xFE\xFF"sv, "\0\0\xFE\xFF"sv, "\x1F\x8B"sv}) {
+    if (content.starts_with(mark)) return true;
+  }
+  content = content.substr(0, kFirstBuffer);
+  if (content.starts_with("\xEF\xBB\xBF")) content.remove_prefix(3);
+  const size_t first = content.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos) return false;
+  const size_t end = content.find_first_of("\r\n", first);
+  return content.substr(first, end - first).find('\0') != std::string_view::npos;
+}
+
+// The file's records as the channel must give them: its lines.
 bool same_records(InputChannel& channel, std::string_view content) {
   channel.rewind();
-  if (content.substr(0, 3) == "\xEF\xBB\xBF") content.remove_prefix(3);
   std::string_view record;
-  while (!content.empty()) {
-    std::string_view expected = take_line(content);
-    if (!expected.empty() && expected.back() == '\r') expected.remove_suffix(1);
+  for (const std::string_view expected : lines(content)) {
     if (!channel.next_record(record) || record != expected) return false;
   }
   return !channel.next_record(record);
@@ -73,15 +102,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   write_file("input.txt", content);
 
-  InputChannel channel(unit::kInput, "input.txt");
+  std::unique_ptr<InputChannel> opened;
+  try {
+    opened = std::make_unique<InputChannel>(unit::kInput, "input.txt");
+  } catch (const FatalStop& stop) {
+    if (stop.number != fatal::kNotPlainText || !not_plain_text(content)) {
+      finding("the open stopped with " + std::to_string(stop.number));
+    }
+    return 0;
+  }
+  if (not_plain_text(content)) finding("a file that is not plain text was opened");
+  InputChannel& channel = *opened;
   if (content.size() > kFirstBuffer) {
     if (!same_records(channel, content))
       finding("the channel's records differ from the file's lines");
     return 0;
   }
   ReadItems items(kinds);
-  size_t records = 0;
-  for (char c : content) records += c == '\n';
+  const size_t records = lines(content).size();
   try {
     size_t reads = 0;
     int status;

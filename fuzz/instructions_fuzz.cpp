@@ -1,5 +1,5 @@
 // Fuzz target: the instruction-file parser. The input is the instruction
-// file. Reading it may only end normally or stop with 24, 59 or 64; the
+// file. Reading it may only end normally or stop with 11, 24, 59 or 64; the
 // settings keep their fixed lengths; and the log header of what was read
 // must be written, every free-form record within 80 columns. The checks of
 // the instructions alone may then stop with 3 or 10 (the log's name, files
@@ -65,7 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     READINSTRUCTIONS(settings);
   } catch (const FatalStop& stop) {
-    expect_stop(stop.number, {fatal::kEndOfFile, fatal::kSyntaxError, fatal::kConversionError});
+    expect_stop(stop.number, {fatal::kNotPlainText, fatal::kEndOfFile, fatal::kSyntaxError,
+                              fatal::kConversionError});
     return 0;
   }
   if (!fixed_lengths(settings)) finding("a setting changed its length");

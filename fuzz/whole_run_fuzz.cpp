@@ -8,7 +8,8 @@
 //
 // A run may end normally or with the stops bad data deserves: 4 (field
 // numbers beyond the first record), 5 (a pedigree loop), 6 (fewer than two
-// reference individuals), and, for a read inbreeding file, 24, 59 and 64.
+// reference individuals), 11 (a file that is not plain text) and, for a
+// read inbreeding file, 24, 59 and 64.
 // Any other stop, a sanitizer report or a hang is a finding. A run that
 // computed the inbreeding coefficients and ended normally must also have
 // written sound result files: every coefficient in [0, 1), every mean
@@ -125,9 +126,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     run_torvalen("in.txt");
   } catch (const FatalStop& stop) {
-    expect_stop(stop.number,
-                {fatal::kBadInstruction, fatal::kPedigreeLoop, fatal::kReferenceTooSmall,
-                 fatal::kEndOfFile, fatal::kSyntaxError, fatal::kConversionError});
+    expect_stop(stop.number, {fatal::kBadInstruction, fatal::kPedigreeLoop,
+                              fatal::kReferenceTooSmall, fatal::kNotPlainText, fatal::kEndOfFile,
+                              fatal::kSyntaxError, fatal::kConversionError});
     return 0;
   }
   if (computes_inbreeding(options)) check_results(number_of_quantiles(options) - '0');

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "records/fatal_stop.h"
 #include "records/open_channels.h"
@@ -157,74 +158,145 @@ InputChannel::InputChannel(int number, std::string_view path)
   }
   buffer_.resize(kInputBufferSize);
   open_inputs().push_back(this);
+  try {
+    start();
+  } catch (...) {
+    close();  // a stop that comes back as an exception (the fuzz build's) leaves nothing open
+    throw;
+  }
 }
 
 InputChannel::~InputChannel() { close(); }
+
+void InputChannel::start() {
+  using namespace std::string_view_literals;
+  begin_ = 0;
+  end_ = 0;
+  lf_ = 0;
+  cr_ = 0;
+  eof_ = false;
+  records_read_ = 0;
+  // Enough bytes for the longest mark; a file may hold fewer.
+  while (end_ < 4 && fill()) {
+  }
+  const std::string_view head(buffer_.data(), end_);
+  const auto opens_with = [head](std::string_view mark) { return head.starts_with(mark); };
+  if (opens_with("\xFF\xFE\0\0"sv) || opens_with("\0\0\xFE\xFF"sv)) {
+    stop_not_plain_text("it starts with a UTF-32 byte order mark");
+  }
+  if (opens_with("\xFF\xFE"sv) || opens_with("\xFE\xFF"sv)) {
+    stop_not_plain_text("it starts with a UTF-16 byte order mark");
+  }
+  if (opens_with("\x1F\x8B"sv)) stop_not_plain_text("it starts with the signature of gzip data");
+  // Spreadsheet programs start a UTF-8 file with EF BB BF.
+  if (opens_with("\xEF\xBB\xBF"sv)) begin_ = 3;
+
+  // Text without a mark in UTF-16 holds a NUL in every other byte, and so
+  // does most binary data early on. The look goes no further than the first
+  // record that holds anything within what the first reads brought, so that
+  // a file without line ends is not read whole for it.
+  size_t at = begin_;
+  long line = 1;
+  for (; at < end_; ++at) {
+    const char c = buffer_[at];
+    if (c == '\r' || (c == '\n' && (at == begin_ || buffer_[at - 1] != '\r'))) {
+      ++line;
+    } else if (c != '\n' && c != ' ' && c != '\t') {
+      break;
+    }
+  }
+  const size_t stop = std::min(find('\n', at), find('\r', at));
+  if (std::memchr(buffer_.data() + at, '\0', stop - at) != nullptr) {
+    stop_not_plain_text("line " + std::to_string(line) +
+                        " holds a NUL byte, as text in UTF-16 without a byte order mark and "
+                        "compressed or other binary data do");
+  }
+}
+
+void InputChannel::stop_not_plain_text(std::string_view found) {
+  std::string text(fatal_text(fatal::kNotPlainText));
+  text += ": ";
+  text += found;
+  text += "; save it as UTF-8 or ASCII text";
+  fatal_stop(fatal::kNotPlainText, text, {number_, path_});
+}
+
+size_t InputChannel::find(char c, size_t from) const {
+  const void* at = std::memchr(buffer_.data() + from, c, end_ - from);
+  return at == nullptr ? end_ : static_cast<size_t>(static_cast<const char*>(at) - buffer_.data());
+}
 
 bool InputChannel::fill() {
   if (eof_) return false;
   if (begin_ > 0) {
     std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
     end_ -= begin_;
+    lf_ -= begin_;
+    cr_ -= begin_;
     begin_ = 0;
   }
   if (end_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);
   for (;;) {
-    ssize_t n = ::read(fd_, buffer_.data() + end_, buffer_.size() - end_);
-    if (n < 0 && errno == EINTR) continue;
-    // A read error ends the file as the end does: reading loops stop there.
-    if (n <= 0) {
+    const ssize_t n = ::read(fd_, buffer_.data() + end_, buffer_.size() - end_);
+    if (n > 0) {
+      const size_t searched = end_;  // the line ends not found so far are not before here
+      end_ += static_cast<size_t>(n);
+      if (lf_ == searched) lf_ = find('\n', searched);
+      if (cr_ == searched) cr_ = find('\r', searched);
+      return true;
+    }
+    if (n == 0) {
       eof_ = true;
       return false;
     }
-    end_ += static_cast<size_t>(n);
-    return true;
+    if (errno == EINTR) continue;
+    // Taken as the end, a failing disk would shorten the file unnoticed.
+    std::string text(fatal_text(fatal::kReadFailure));
+    text += ": ";
+    text += std::strerror(errno);
+    fatal_stop(fatal::kReadFailure, text, {number_, path_});
   }
 }
 
 bool InputChannel::next_record(std::string_view& record) {
   if (fd_ < 0) return false;
-  if (at_start_) {
-    // Spreadsheet programs start a UTF-8 file with EF BB BF.
-    at_start_ = false;
-    while (end_ - begin_ < 3 && fill()) {
-    }
-    if (end_ - begin_ >= 3 && std::memcmp(buffer_.data() + begin_, "\xEF\xBB\xBF", 3) == 0) {
-      begin_ += 3;
-    }
-  }
-  size_t searched = begin_;  // no line feed before this position
   for (;;) {
-    const char* base = buffer_.data();
-    const void* lf = std::memchr(base + searched, '\n', end_ - searched);
     size_t stop;
     size_t next;
-    if (lf != nullptr) {
-      stop = static_cast<size_t>(static_cast<const char*>(lf) - base);
-      next = stop + 1;
+    if (lf_ < cr_) {
+      stop = lf_;
+      next = lf_ + 1;
+    } else if (cr_ < end_) {
+      // A CR ends the record, together with an LF right after it; that LF
+      // may come only with the next fill.
+      if (cr_ + 1 == end_ && fill()) continue;
+      stop = cr_;
+      next = lf_ == cr_ + 1 && lf_ < end_ ? cr_ + 2 : cr_ + 1;
     } else {
-      size_t unread = end_ - begin_;
-      if (fill()) {
-        searched = begin_ + unread;  // what was searched holds no line feed
-        continue;
-      }
+      if (fill()) continue;
       if (begin_ == end_) return false;
-      base = buffer_.data();  // fill() may have moved the bytes
-      stop = end_;            // a last record without a line feed
+      stop = end_;  // a last record without a line end
       next = end_;
     }
-    size_t size = stop - begin_;
-    if (size > 0 && base[begin_ + size - 1] == '\r') --size;
-    record = std::string_view(base + begin_, size);
+    record = std::string_view(buffer_.data() + begin_, stop - begin_);
     begin_ = next;
     ++records_read_;
+    if (lf_ < begin_) lf_ = find('\n', begin_);
+    if (cr_ < begin_) cr_ = find('\r', begin_);
     return true;
   }
 }
 
 bool InputChannel::peek_record(std::string_view& record) {
   if (!next_record(record)) return false;
-  begin_ = static_cast<size_t>(record.data() - buffer_.data());
+  // The record holds no line end: the first ones from its start on are its
+  // own, between its end and the next record.
+  const size_t start = static_cast<size_t>(record.data() - buffer_.data());
+  for (size_t at = begin_; at-- > start + record.size();) {
+    if (buffer_[at] == '\n') lf_ = at;
+    if (buffer_[at] == '\r') cr_ = at;
+  }
+  begin_ = start;
   --records_read_;
   return true;
 }
@@ -232,11 +304,7 @@ bool InputChannel::peek_record(std::string_view& record) {
 void InputChannel::rewind() {
   if (fd_ < 0) return;
   if (::lseek(fd_, 0, SEEK_SET) != 0) fatal_stop(fatal::kNotRewindable, {number_, path_});
-  begin_ = 0;
-  end_ = 0;
-  eof_ = false;
-  at_start_ = true;
-  records_read_ = 0;
+  start();
 }
 
 void InputChannel::close() {

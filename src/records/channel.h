@@ -72,14 +72,21 @@ class OutputChannel {
   std::string buffer_;
 };
 
-// A file read record by record. A record ends at LF; a CR directly before
-// the LF, and a CR ending a last record without LF, are dropped. A UTF-8
-// byte order mark at the very start of the file is no part of the first
-// record.
+// A file read record by record. A record ends at LF, at CR LF, or at a CR
+// not followed by LF (as old Macintosh programs and some spreadsheets end
+// lines); the line end is no part of the record. A UTF-8 byte order mark at
+// the very start of the file is no part of the first record.
+//
+// Only plain text is read: a file that opens with a UTF-16 or UTF-32 byte
+// order mark or the gzip signature, or whose first record that holds
+// anything holds a NUL byte, stops the run with 11 when it is opened, and
+// again when it is rewound, before any of its records is used. A read that
+// fails stops the run with 12; it never passes as the end of the file.
 class InputChannel {
  public:
   // Opens `path` (trailing blanks are not part of it) for reading; the file
-  // must exist. A failure stops the run (29, 9 or 30).
+  // must exist. A failure stops the run (29, 9 or 30), as does a file that
+  // is not plain text (11).
   InputChannel(int number, std::string_view path);
   ~InputChannel();
   InputChannel(const InputChannel&) = delete;
@@ -101,7 +108,15 @@ class InputChannel {
   const std::string& path() const { return path_; }
 
  private:
+  // Reads the first bytes, stops on a file that is not plain text and
+  // passes over a UTF-8 byte order mark.
+  void start();
+  // Reads more of the file into the buffer, keeping the unread bytes;
+  // false at the end of the file. A failed read stops the run with 12.
   bool fill();
+  // The first `c` at or after `from` in the buffer, or end_ when none.
+  size_t find(char c, size_t from) const;
+  [[noreturn]] void stop_not_plain_text(std::string_view found);
 
   int number_;
   int fd_;
@@ -109,8 +124,12 @@ class InputChannel {
   std::vector<char> buffer_;
   size_t begin_ = 0;  // first unread byte in buffer_
   size_t end_ = 0;    // one past the last valid byte in buffer_
+  // The first LF and the first CR at or after begin_, end_ when none: each
+  // is searched once for, however many records of the other kind of line
+  // end come before it.
+  size_t lf_ = 0;
+  size_t cr_ = 0;
   bool eof_ = false;
-  bool at_start_ = true;  // nothing read yet: a byte order mark may come
   long records_read_ = 0;
 };
 

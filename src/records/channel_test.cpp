@@ -4,8 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "records/fatal_stop.h"
@@ -18,6 +21,7 @@ namespace {
 using testing::read_file;
 using testing::ScratchFolder;
 using testing::write_file;
+using namespace std::string_literals;
 
 std::vector<std::string> all_records(InputChannel& channel) {
   std::vector<std::string> records;
@@ -89,10 +93,16 @@ TEST(InputChannel, RecordEnds) {
       {"CR LF", "a\r\nb\r\n", {"a", "b"}},
       {"last record without LF", "a\nb", {"a", "b"}},
       {"last record ending in CR", "a\nb\r", {"a", "b"}},
-      {"only the CR before LF is dropped", "x\r\r\n\ry\n", {"x\r", "\ry"}},
+      // As old Macintosh programs and some spreadsheets end lines.
+      {"CR alone", "a\rb\r\rc", {"a", "b", "", "c"}},
+      {"every kind in one file", "a\rb\nc\r\nd\n\re", {"a", "b", "c", "d", "", "e"}},
+      {"CR CR LF is a CR and a CR LF", "x\r\r\n\ry\n", {"x", "", "", "y"}},
       {"empty records", "\n\r\n\n", {"", "", ""}},
       {"empty file", "", {}},
       {"blanks stay", "  a b  \n", {"  a b  "}},
+      // Only a NUL in the first record that holds anything means binary data.
+      {"a NUL after the first record is part of it", "a\nb\0c\n"s, {"a", "b\0c"s}},
+      {"bytes of a mark later in the file", "a\n\xFF\xFE\n", {"a", "\xFF\xFE"}},
       // A UTF-8 byte order mark opening the file is no part of its first record.
       {"byte order mark",
        "\xEF\xBB\xBF"
@@ -227,6 +237,117 @@ TEST(InputChannel, LastRecordWithoutLineEndFillingWholeBlocks) {
   }
 }
 
+// The first fill of the buffer ends within a line end or right after it:
+// CR LF split between two fills stays one line end, a CR alone stays one.
+TEST(InputChannel, LineEndAtTheEdgeOfABufferFill) {
+  ScratchFolder dir;
+  const std::string path = dir.path("edge.txt");
+  const size_t fill = size_t{1} << 20;
+  for (size_t length : {fill - 2, fill - 1, fill}) {
+    const std::string record(length, 'e');
+    for (const std::string& end : {std::string("\r\n"), std::string("\r")}) {
+      for (const std::string& rest : {"next" + end + "last", std::string()}) {
+        write_file(path, record + end + rest);
+        InputChannel channel(unit::kInput, path);
+        const std::vector<std::string> records = all_records(channel);
+        const size_t expected = rest.empty() ? 1 : 3;
+        ASSERT_EQ(records.size(), expected) << length << " " << end.size() << " " << rest;
+        EXPECT_TRUE(records[0] == record);
+        if (!rest.empty()) {
+          EXPECT_EQ(records[1], "next");
+          EXPECT_EQ(records[2], "last");
+        }
+      }
+    }
+  }
+}
+
+// A file written by another thread into a pipe, which a channel reads as
+// it comes through /proc/self/fd.
+class FedPipe {
+ public:
+  FedPipe() {
+    int ends[2];
+    if (pipe(ends) != 0) std::abort();
+    read_end_ = ends[0];
+    write_end_ = ends[1];
+  }
+  ~FedPipe() {
+    if (writer_.joinable()) writer_.join();
+    ::close(read_end_);
+  }
+  std::string path() const { return "/proc/self/fd/" + std::to_string(read_end_); }
+  // Writes `content` in small pieces, counting the bytes written, then
+  // closes the pipe once `may_close` is set or ten seconds have passed.
+  void feed(std::string content, const std::atomic<bool>* may_close = nullptr) {
+    writer_ = std::thread([this, content = std::move(content), may_close] {
+      for (size_t at = 0; at < content.size();) {
+        const size_t n = std::min<size_t>(4096, content.size() - at);
+        const ssize_t written = ::write(write_end_, content.data() + at, n);
+        if (written <= 0) break;
+        at += static_cast<size_t>(written);
+        written_ = at;
+      }
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (may_close != nullptr && !*may_close && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      closed_ = true;
+      ::close(write_end_);
+    });
+  }
+  size_t written() const { return written_; }
+  bool closed() const { return closed_; }
+
+ private:
+  int read_end_ = -1;
+  int write_end_ = -1;
+  std::thread writer_;
+  std::atomic<size_t> written_ = 0;
+  std::atomic<bool> closed_ = false;
+};
+
+// Records of a file with CR line ends only come as the file is read: the
+// lack of any LF does not make the channel read the whole file first.
+TEST(InputChannel, CrOnlyFileIsReadAsItComes) {
+  std::string content;
+  const int count = 200'000;  // about 3 MB, a few times the buffer
+  for (int i = 1; i <= count; ++i) content += "ID" + std::to_string(i) + " S D\r";
+  FedPipe pipe;
+  pipe.feed(content);
+  InputChannel channel(unit::kInput, pipe.path());
+  std::string_view record;
+  ASSERT_TRUE(channel.next_record(record));
+  EXPECT_TRUE(record == "ID1 S D");  // not printed: it may be the whole file
+  EXPECT_LT(pipe.written(), content.size() / 2) << "read ahead far beyond the first record";
+  long records = 1;
+  std::string last;
+  while (channel.next_record(record)) {
+    ++records;
+    last = record;
+  }
+  EXPECT_EQ(records, count);
+  EXPECT_EQ(channel.records_read(), count);
+  EXPECT_EQ(last, "ID" + std::to_string(count) + " S D");
+}
+
+// The look for binary data goes no further than the first read: a file
+// without a line end, still being written, is opened before it ends.
+TEST(InputChannel, PlainTextCheckWaitsForNoLineEnd) {
+  std::atomic<bool> opened = false;
+  FedPipe pipe;
+  const std::string content(60'000, 'x');
+  pipe.feed(content, &opened);
+  {
+    InputChannel channel(unit::kInput, pipe.path());
+    EXPECT_FALSE(pipe.closed()) << "the open waited for the end of the file";
+    opened = true;
+    std::string_view record;
+    ASSERT_TRUE(channel.next_record(record));
+    EXPECT_TRUE(record == content);
+  }
+}
+
 TEST(TrimRight, CutsTrailingBlanksOnly) {
   EXPECT_EQ(trim_right("  a b  "), "  a b");
   EXPECT_EQ(trim_right("    "), "");
@@ -272,6 +393,88 @@ TEST(ChannelDeathTest, OpenFailuresStopNamingChannelAndPath) {
             std::to_string(channel) + ", file " + c.path + "\r\n$")
         << c.what;
   }
+}
+
+// A file in another encoding than UTF-8 or ASCII, or compressed, or binary,
+// stops the run when it is opened, before any record is used.
+TEST(ChannelDeathTest, NotPlainTextStopsWith11) {
+  struct Case {
+    const char* what;
+    std::string content;
+    std::string found;
+  };
+  const std::string nul_byte =
+      " holds a NUL byte, as text in UTF-16 without a byte order mark and compressed or other "
+      "binary data do";
+  const Case cases[] = {
+      {"UTF-16 LE",
+       "\xFF\xFE"
+       "A\0 \0"
+       "0\0\n\0"s,
+       "it starts with a UTF-16 byte order mark"},
+      {"UTF-16 BE",
+       "\xFE\xFF\0A\0 \0"
+       "0\0\n"s,
+       "it starts with a UTF-16 byte order mark"},
+      {"UTF-32 LE",
+       "\xFF\xFE\0\0"
+       "A\0\0\0"s,
+       "it starts with a UTF-32 byte order mark"},
+      {"UTF-32 BE", "\0\0\xFE\xFF\0\0\0A"s, "it starts with a UTF-32 byte order mark"},
+      {"UTF-16 mark alone", "\xFF\xFE", "it starts with a UTF-16 byte order mark"},
+      // gzip with a file name and a time that holds a CR before any NUL.
+      {"gzip", "\x1F\x8B\x08\x08\x0D\x41\x42\x43\x00\x03ped.txt\x00"s,
+       "it starts with the signature of gzip data"},
+      {"UTF-16 LE without a mark",
+       "A\0 \0"
+       "0\0 \0"
+       "0\0\n\0"s,
+       "line 1" + nul_byte},
+      {"UTF-16 LE without a mark, first line empty", "\n\0A\0\n\0"s, "line 2" + nul_byte},
+      {"UTF-16 BE without a mark, first line empty", "\0\n\0A\0\n"s, "line 1" + nul_byte},
+      {"after blank lines of every line end", " \r\n\t\n\r x\0y\n"s, "line 4" + nul_byte},
+      {"after a UTF-8 mark",
+       "\xEF\xBB\xBF"
+       "A\0\n"s,
+       "line 1" + nul_byte},
+  };
+  ScratchFolder dir;
+  const std::string path = dir.path("ped.txt");
+  for (const auto& c : cases) {
+    write_file(path, c.content);
+    EXPECT_EXIT(InputChannel(unit::kInput, path), ::testing::ExitedWithCode(fatal::kNotPlainText),
+                "^torvalen: error 11: file is not plain text: " + c.found +
+                    "; save it as UTF-8 or ASCII text, channel 11, file " + path + "\r\n$")
+        << c.what;
+  }
+}
+
+// A file read again is checked again: one saved as UTF-16 between two passes
+// stops at the rewind.
+TEST(ChannelDeathTest, RewindChecksForPlainTextAgain) {
+  ScratchFolder dir;
+  const std::string path = dir.path("ped.txt");
+  write_file(path, "A 0 0\n");
+  EXPECT_EXIT(
+      {
+        InputChannel channel(unit::kInput, path);
+        if (all_records(channel).size() != 1) std::_Exit(1);
+        write_file(path,
+                   "A\0 \0"
+                   "0\0 \0"
+                   "0\0\n\0"s);
+        channel.rewind();
+      },
+      ::testing::ExitedWithCode(fatal::kNotPlainText), "^torvalen: error 11: file is not plain");
+}
+
+// A read the system fails is no end of the file. Reading this process's
+// memory from address 0 fails with EIO, as a failing disk does.
+TEST(ChannelDeathTest, ReadFailureStopsWith12) {
+  EXPECT_EXIT(InputChannel(unit::kInput, "/proc/self/mem"),
+              ::testing::ExitedWithCode(fatal::kReadFailure),
+              "^torvalen: error 12: read failure: Input/output error, channel 11, file "
+              "/proc/self/mem\r\n$");
 }
 
 // In a death test's child: the superuser passes every permission check,

@@ -93,6 +93,8 @@ std::string_view fatal_text(int number) {
     case fatal::kNotRewindable: return "file read more than once cannot be rewound";
     case fatal::kFileChanged: return "file changed while it was read";
     case fatal::kFileNamedTwice: return "same file named twice";
+    case fatal::kNotPlainText: return "file is not plain text";
+    case fatal::kReadFailure: return "read failure";
     case fatal::kPermissionDenied: return "permission to access file denied";
     case fatal::kEndOfFile: return "end-of-file during read";
     case fatal::kFileNotFound: return "file not found";

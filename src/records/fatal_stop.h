@@ -26,6 +26,8 @@ inline constexpr int kReferenceTooSmall = 6;  // fewer than two reference indivi
 inline constexpr int kNotRewindable = 7;      // a file read more than once is a pipe or the like
 inline constexpr int kFileChanged = 8;        // a file read more than once changed meanwhile
 inline constexpr int kFileNamedTwice = 10;    // a file the run writes is named again
+inline constexpr int kNotPlainText = 11;      // a file read is UTF-16, compressed or binary
+inline constexpr int kReadFailure = 12;       // the system failed to read a file
 }  // namespace fatal
 
 // The fixed text of a condition number ("file not found" for 29, ...).

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -94,6 +95,36 @@ std::string binary_garbage(size_t size) {
 }
 
 const std::string kGarbageId = std::string("\0\x01\xff", 3);
+
+// `text` (ASCII) in UTF-16, as a spreadsheet saves "Unicode text": each
+// character in two bytes, the NUL first when big-endian, after a byte order
+// mark when one is asked for.
+std::string utf16(std::string_view text, bool big_endian, bool mark) {
+  std::string bytes = mark ? (big_endian ? "\xFE\xFF" : "\xFF\xFE") : "";
+  for (const char c : text) {
+    bytes += big_endian ? std::string{'\0', c} : std::string{c, '\0'};
+  }
+  return bytes;
+}
+
+// The base pedigree compressed by gzip, with its name and a time.
+const std::string kGzipPedigree(
+    "\x1F\x8B\x08\x08\x60\x64\x3B\x69\x02\xFF\x70\x65\x64\x2E\x74\x78\x74\x00\x73\x54"
+    "\x30\x50\x30\xE0\x72\x02\x93\xCE\x0A\x8E\x0A\x4E\x5C\x2E\x60\x12\x00\xB7\x70\xAB"
+    "\xDF\x18\x00\x00\x00",
+    45);
+
+// The stop of a file that is not plain text: what was found, then the
+// request, the channel and the file.
+std::vector<std::string> not_plain_text(const std::string& found, int channel,
+                                        const std::string& file) {
+  return {"file is not plain text: " + found + "; save it as UTF-8 or ASCII text, channel " +
+              std::to_string(channel) + ", file ",
+          "/" + file};
+}
+const std::string kNulByte =
+    "line 1 holds a NUL byte, as text in UTF-16 without a byte order mark and compressed or other "
+    "binary data do";
 const std::string kLongId1 = std::string(999, 'a') + "1";
 const std::string kLongId2 = std::string(999, 'a') + "2";
 
@@ -192,10 +223,11 @@ std::vector<BadInput> bad_inputs() {
        {{"pop.txt", kMissing}}},
 
       // ---- NUL bytes and binary garbage
+      // Past a file's first record a NUL is a character of an ID.
       {"NulBytesInAnId",
        {{"ped.txt", "A 0 0\nB 0 0\n" + kGarbageId + " A B\n"},
         {"incl.txt", "A\nB\n"},
-        {"comp.txt", kGarbageId + "\n"}},
+        {"comp.txt", "A\n" + kGarbageId + "\n"}},
        0,
        {},
        Where::kNone,
@@ -203,7 +235,61 @@ std::vector<BadInput> bad_inputs() {
        {},
        {{"TVN_InbrCoef.txt",
          records({inbreeding_record("A"), inbreeding_record("B"), inbreeding_record(kGarbageId)})},
-        {"mk.txt", records({mk_record(kGarbageId, "0.2500", 4, 1, "1.0")})}}},
+        {"mk.txt", records({mk_record("A", "0.2500", 4, 0, "0.0"),
+                            mk_record(kGarbageId, "0.2500", 4, 1, "1.0")})}}},
+      // Read byte by byte, UTF-16 made the unknown-parent code 0 an ID
+      // NUL 0 NUL, one invented common parent of every founder.
+      {"Utf16FilesWithoutByteOrderMark",
+       {{"ped.txt", utf16(kPedigree, false, false)},
+        {"incl.txt", utf16(kReferenceList, false, false)},
+        {"comp.txt", utf16(kReportList, false, false)}},
+       11,
+       not_plain_text(kNulByte, 11, "ped.txt"),
+       Where::kNone,
+       "",
+       {kHeaderEnd},
+       {{"TVN_InbrCoef.txt", kMissing}}},
+      {"Utf16PedigreeWithByteOrderMark",
+       {{"ped.txt", utf16(kPedigree, false, true)}},
+       11,
+       not_plain_text("it starts with a UTF-16 byte order mark", 11, "ped.txt"),
+       Where::kNone,
+       "",
+       {kHeaderEnd},
+       {{"TVN_InbrCoef.txt", kMissing}}},
+      {"Utf16BigEndianReportList",
+       {{"comp.txt", utf16(kReportList, true, true)}},
+       11,
+       not_plain_text("it starts with a UTF-16 byte order mark", 11, "comp.txt"),
+       Where::kNone,
+       "",
+       {kReferenceCount},
+       {{"TVN_InbrCoef.txt", kInbreedingFile}, {"pop.txt", kMissing}}},
+      {"Utf16InbreedingFileWithoutByteOrderMark",
+       {{"in.txt", read_inbreeding}, {"inbr.txt", utf16(kCoefficients, false, false)}},
+       11,
+       not_plain_text(kNulByte, 11, "inbr.txt"),
+       Where::kNone,
+       "",
+       {new_number_record(4)},
+       {{"mk.txt", kMissing}}},
+      {"Utf16InstructionFile",
+       {{"in.txt", utf16(kInstructions, false, true)}},
+       11,
+       not_plain_text("it starts with a UTF-16 byte order mark", 10, "in.txt"),
+       Where::kNone,
+       "",
+       {},
+       {{"run.log", kMissing}}},
+      // It used to stop with a field-number message naming instruction line 2.
+      {"GzipPedigree",
+       {{"ped.txt", kGzipPedigree}},
+       11,
+       not_plain_text("it starts with the signature of gzip data", 11, "ped.txt"),
+       Where::kNone,
+       "",
+       {kHeaderEnd},
+       {{"TVN_InbrCoef.txt", kMissing}}},
       {"BinaryGarbageReportList",
        {{"comp.txt", binary_garbage(4000)}},
        0,

@@ -6,6 +6,9 @@
 #include <unistd.h>
 
 #include <stdexcept>
+#include <string_view>
+
+extern char** environ;
 
 namespace torvalen::testing {
 
@@ -29,6 +32,20 @@ void move_descriptor(int fd, int target) {
   close(fd);
 }
 
+// The inherited environment with `added` in place of entries of the same
+// names.
+std::vector<std::string> environment_with(const std::vector<std::string>& added) {
+  const auto name = [](std::string_view entry) { return entry.substr(0, entry.find('=') + 1); };
+  std::vector<std::string> entries;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    bool replaced = false;
+    for (const std::string& a : added) replaced = replaced || name(a) == name(*entry);
+    if (!replaced) entries.emplace_back(*entry);
+  }
+  entries.insert(entries.end(), added.begin(), added.end());
+  return entries;
+}
+
 }  // namespace
 
 pid_t start_torvalen(const ScratchFolder& dir, const std::vector<std::string>& args,
@@ -36,6 +53,10 @@ pid_t start_torvalen(const ScratchFolder& dir, const std::vector<std::string>& a
   const fs::path cwd = how.cwd.empty() ? dir.path() : how.cwd;
   const fs::path out_file = out_path(dir);
   const fs::path err_file = err_path(dir);
+  std::vector<std::string> environment = environment_with(how.environment);
+  std::vector<char*> envp;
+  for (std::string& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
@@ -55,7 +76,7 @@ pid_t start_torvalen(const ScratchFolder& dir, const std::vector<std::string>& a
     std::vector<std::string> copies(args);
     for (std::string& arg : copies) argv.push_back(arg.data());
     argv.push_back(nullptr);
-    execv(binary.c_str(), argv.data());
+    execve(binary.c_str(), argv.data(), envp.data());
     _exit(127);
   }
   if (how.stdout_fd >= 0) close(how.stdout_fd);

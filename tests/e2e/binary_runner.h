@@ -29,6 +29,9 @@ struct Surroundings {
   int stdout_fd = -1;
   long address_space_limit = 0;  // bytes, 0 for none
   long file_size_limit = 0;      // bytes, 0 for none
+  // NAME=value entries added to the inherited environment, each in place
+  // of an inherited one of the same name.
+  std::vector<std::string> environment = {};
 };
 
 // AddressSanitizer reserves far more address space than any cap allows, so

@@ -1,7 +1,8 @@
 // Data files as users write them, against the binary: spreadsheet and R
 // exports with empty cells, trailing separators, optional columns and byte
 // order marks, repeated reference IDs, coefficients long or out of range,
-// pipes, and a pedigree that changes while it is read. Every row either
+// pipes, a pedigree that changes while it is read, line ends of every kind
+// and reads the system fails. Every row either
 // gives the coefficients and mean kinships the file states, with its
 // warnings, or stops with its documented status.
 #include <fcntl.h>
@@ -83,6 +84,13 @@ const std::string kPopulationFile =
 
 const std::string kBom = "\xEF\xBB\xBF";
 
+// A read of `file` that fails with EIO once `after` of its bytes, over all
+// passes, have been read: the preloaded failing read does it.
+struct FailingRead {
+  std::string file;  // empty: every read goes through
+  size_t after = 0;
+};
+
 struct Shape {
   std::string name;
   std::vector<File> files;  // changes to the base job
@@ -92,6 +100,7 @@ struct Shape {
   std::vector<std::string> console;  // parts standard output must hold
   std::vector<File> after;           // files and their exact content afterwards
   long memory_limit = 0;
+  FailingRead failing_read = {};
 };
 
 void PrintTo(const Shape& c, std::ostream* os) { *os << c.name; }
@@ -319,6 +328,29 @@ std::vector<Shape> shapes() {
        {},
        256L << 20},
 
+      // ---- a read the system fails stops the run; it is no end of the file
+      // The rest of the file used to read as F = 0 with exit status 0.
+      {"ReadFailureInTheInbreedingFile",
+       {{"in.txt", read_inbreeding}, {"inbr.txt", inbreeding_file + "E 0.25\n"}},
+       12,
+       {"read failure: Input/output error, channel 11, file ", "/inbr.txt"},
+       {n_line(5)},
+       {},
+       {{"mk.txt", "<missing>"}},
+       0,
+       {"inbr.txt", 8}},
+      // The pedigree is read whole once, then fails in the next pass, where
+      // it used to look like a pedigree that changed.
+      {"ReadFailureInALaterPedigreePass",
+       {},
+       12,
+       {"read failure: Input/output error, channel 11, file ", "/ped.txt"},
+       {},
+       {},
+       {{"TVN_InbrCoef.txt", "<missing>"}},
+       0,
+       {"ped.txt", std::string(kPedigreeWithE).size() + 10}},
+
       // ---- files read more than once must be regular files
       {"FifoPedigree",
        {{"ped.txt", kFifo}},
@@ -355,7 +387,20 @@ TEST_P(DataFileShapes, GiveTheStatedResultsOrStop) {
   ScratchFolder dir;
   lay_out(dir, c.files, kBaseJob);
 
-  const RunResult run = run_torvalen(dir, {"in.txt"}, {.address_space_limit = c.memory_limit});
+  Surroundings how{.address_space_limit = c.memory_limit};
+  if (!c.failing_read.file.empty()) {
+    const char* asan_options = std::getenv("ASAN_OPTIONS");
+    how.environment = {std::string("LD_PRELOAD=") + FAILING_READ,
+                       "TORVALEN_TEST_FAILING_FILE=" +
+                           std::filesystem::canonical(dir.path() / c.failing_read.file).string(),
+                       "TORVALEN_TEST_FAIL_AFTER=" + std::to_string(c.failing_read.after),
+                       // A sanitized binary wants its runtime loaded first; the failing
+                       // read comes before it and needs none.
+                       std::string("ASAN_OPTIONS=") +
+                           (asan_options != nullptr ? asan_options : "") +
+                           ":verify_asan_link_order=0"};
+  }
+  const RunResult run = run_torvalen(dir, {"in.txt"}, how);
 
   expect_status_and_message(run, c.status, c.message);
   const std::string log = dir.read("run.log");
@@ -372,6 +417,50 @@ TEST_P(DataFileShapes, GiveTheStatedResultsOrStop) {
 
 INSTANTIATE_TEST_SUITE_P(DataFile, DataFileShapes, ::testing::ValuesIn(shapes()),
                          [](const auto& info) { return info.param.name; });
+
+// ------------------------------------------------ line ends of every kind
+
+// CR alone (old Macintosh programs, "CSV (Macintosh)") and CR LF end lines
+// as LF does, in each of the five files a run reads: the same console,
+// log, line numbers in warnings and results.
+TEST(LineEnds, CrAloneAndCrLfReadAsLf) {
+  const std::vector<File> job = {
+      {"in.txt", "!# coefficients read, not computed\n" + instructions_with(5, "inbr.txt 1 2")},
+      {"ped.txt", "A 0 0\nX A\nB 0 0\n,A,B\n\nC A B\nD A B\n'' C D\nE C D\nF P 0\n"},
+      {"incl.txt", "C\nD\nZ\n"},
+      {"comp.txt", "E\n/C\nC\n"},
+      {"inbr.txt", "A 0\nB\nC 0\nD 0\nE 0.25\n"}};
+  struct Run {
+    RunResult result;
+    std::vector<std::string> files;  // the log and the two result files
+  };
+  const auto run_with = [&job](const std::string& line_end) {
+    ScratchFolder dir;
+    std::vector<File> files = job;
+    for (File& f : files) {
+      std::string text;
+      for (const char c : f.content) text += c == '\n' ? line_end : std::string(1, c);
+      f.content = text;
+    }
+    lay_out(dir, files, {});
+    Run run{run_torvalen(dir, {"in.txt"}), {}};
+    for (const char* name : {"run.log", "mk.txt", "pop.txt"}) run.files.push_back(dir.read(name));
+    return run;
+  };
+  const Run lf = run_with("\n");
+  ASSERT_EQ(lf.result.status, 0) << lf.result.err;
+  EXPECT_NE(lf.files[0].find(too_few("ped.txt", 2) + no_id("ped.txt", 4) + no_id("ped.txt", 8)),
+            std::string::npos)
+      << lf.files[0];
+  EXPECT_NE(lf.files[0].find(too_few("inbr.txt", 2)), std::string::npos) << lf.files[0];
+  EXPECT_NE(lf.files[0].find(too_few("comp.txt", 2)), std::string::npos) << lf.files[0];
+  for (const std::string line_end : {"\r", "\r\n"}) {
+    const Run other = run_with(line_end);
+    EXPECT_EQ(other.result.status, 0) << line_end.size() << other.result.err;
+    EXPECT_EQ(other.result.out, lf.result.out) << line_end.size();
+    EXPECT_EQ(other.files, lf.files) << line_end.size();
+  }
+}
 
 // ------------------------------------------- a pedigree that changes
 
