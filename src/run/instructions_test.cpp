@@ -141,6 +141,38 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const Settings& s) { EXPECT_EQ(s.NQUANT, 4); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// What the reads of lines 5 and 7 found about slashes: the value an unquoted
+// slash cut, from its start to the next blank or comma, which the checks
+// after the log header stop on. A slash beyond the values read is never met.
+TEST(Instructions, KeepTheValueAnUnquotedSlashCut) {
+  struct Case {
+    int number;
+    const char* line;
+    const char* found;
+  };
+  const Case cases[] = {
+      {7, "mk.txt pop.txt", ""},
+      {7, "mk.txt res2/pop.txt", "res2/pop.txt"},  // would write pop to "res2"
+      {7, "res/mk.txt pop.txt", "res/mk.txt"},
+      {7, "mk.txt pop.txt/x", "pop.txt/x"},       // the last value read, cut all the same
+      {7, "/abs/mk.txt pop.txt", "/abs/mk.txt"},  // a slash where a value starts
+      {7, "'out/mk.txt' \"out/pop.txt\"", ""},
+      {7, "'it''s/x' b/c,d", "b/c"},      // a doubled quote stays inside
+      {7, "mk.txt pop.txt extra/x", ""},  // beyond the values read
+      {7, ",,x/y", ""},                   // the two null values were the ones read
+      {7, "mk.txt\tres/pop.txt", "res/pop.txt"},
+      {5, "inbr.txt 1/2", "1/2"},
+      {5, "inbr.txt,1,2", ""},
+      {5, "inbr.txt,,3/4", "3/4"},
+      {5, "inbr.txt 2*1 x/y", ""},  // the repeat fills both field numbers
+      {5, "inbr.txt 1 1 x/y", ""},
+  };
+  for (const Case& c : cases) {
+    const Settings s = read_with_line(c.number, c.line);
+    EXPECT_EQ(s.slash_cut_values[static_cast<size_t>(c.number)], c.found) << c.line;
+  }
+}
+
 TEST(Instructions, CommentRecordsDoNotCountAndMissingLinesAreBlank) {
   ScratchFolder dir;
   write_file(dir.path("in.txt"), "!# first\n!#second\nped.txt\n   !# blank line\n");
