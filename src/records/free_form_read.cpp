@@ -25,7 +25,7 @@ using value_scan::value_end;
 // Copies `value` into a fixed-length text: cut on the right or blank-padded.
 void assign_text(std::string& target, std::string_view value) {
   size_t n = std::min(target.size(), value.size());
-  std::memcpy(target.data(), value.data(), n);
+  if (n > 0) std::memcpy(target.data(), value.data(), n);  // an empty view may hold no pointer
   std::fill(target.begin() + static_cast<std::ptrdiff_t>(n), target.end(), ' ');
 }
 

@@ -74,7 +74,7 @@ class InstructionReader {
   void read_name_line(std::string& target) {
     std::string_view name = record_;
     const size_t last = name.find_last_not_of(" \t");
-    name = last == std::string_view::npos ? std::string_view() : name.substr(0, last + 1);
+    name = name.substr(0, last == std::string_view::npos ? 0 : last + 1);
     check_name_length(name.size());
     read_whole_line(name, target);
   }
