@@ -5,6 +5,7 @@
 #include "records/fatal_stop.h"
 #include "records/free_form_line.h"
 #include "records/free_form_read.h"
+#include "records/value_scan.h"
 #include "run/settings_display.h"
 
 namespace torvalen {
@@ -113,7 +114,7 @@ class InstructionReader {
   std::string slash_cut_value(std::string_view text) const {
     if (trace_.slash_value == TextReadTrace::kNone) return {};
     size_t end = trace_.slash_value;
-    while (end < text.size() && text[end] != ' ' && text[end] != '\t' && text[end] != ',') ++end;
+    while (end < text.size() && !value_scan::is_blank(text[end]) && text[end] != ',') ++end;
     return std::string(text.substr(trace_.slash_value, end - trace_.slash_value));
   }
 
