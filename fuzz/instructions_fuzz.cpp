@@ -1,9 +1,10 @@
 // Fuzz target: the instruction-file parser. The input is the instruction
-// file. Reading it may only end normally or stop with 11, 24, 59 or 64; the
-// settings keep their fixed lengths; and the log header of what was read
-// must be written, every free-form record within 80 columns. The checks of
-// the instructions alone may then stop with 3 or 10 (the log's name, files
-// named twice) and with 3 or 4 (the other names and values).
+// file. Reading it may only end normally or stop with 11, 24, 59 or 64, or
+// with 4 for a name too long; the settings keep their fixed lengths; and the
+// log header of what was read must be written, every free-form record within
+// 80 columns. The checks of the instructions alone may then stop with 3 or 10
+// (the log's name, files named twice) and with 3, 4 or 64 (the other names
+// and values, the number of quantiles).
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -66,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     READINSTRUCTIONS(settings);
   } catch (const FatalStop& stop) {
     expect_stop(stop.number, {fatal::kNotPlainText, fatal::kEndOfFile, fatal::kSyntaxError,
-                              fatal::kConversionError});
+                              fatal::kConversionError, fatal::kBadInstruction});
     return 0;
   }
   if (!fixed_lengths(settings)) finding("a setting changed its length");
@@ -86,7 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     check_instructions(settings);
   } catch (const FatalStop& stop) {
-    expect_stop(stop.number, {fatal::kFileNameUnset, fatal::kBadInstruction});
+    expect_stop(stop.number,
+                {fatal::kFileNameUnset, fatal::kBadInstruction, fatal::kConversionError});
   }
   return 0;
 }

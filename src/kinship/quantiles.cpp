@@ -1,5 +1,7 @@
 #include "kinship/quantiles.h"
 
+#include <algorithm>
+
 namespace torvalen {
 
 int32_t quantile_position(int32_t IQ, int32_t NQUANT, int32_t NINCL) {
@@ -22,6 +24,23 @@ int32_t GETQUANTILE(double X, std::span<const double> QUANTILES, int32_t NQUANT)
     if (X < QUANTILES[IQ]) return IQ;
   }
   return NQUANT;
+}
+
+QuantileClasses::QuantileClasses(std::span<const double> QUANTILES, int32_t NQUANT)
+    : quantiles_(QUANTILES), nquant_(NQUANT) {
+  // A NaN fails every comparison, the first boundary's included.
+  for (int32_t IQ = 1; IQ < NQUANT && ascending_; ++IQ) {
+    ascending_ = QUANTILES[IQ] == QUANTILES[IQ] && (IQ == 1 || QUANTILES[IQ - 1] <= QUANTILES[IQ]);
+  }
+}
+
+int32_t QuantileClasses::of(double X) const {
+  if (!ascending_ || nquant_ <= 1) return GETQUANTILE(X, quantiles_, nquant_);
+  // The first boundary above X; none (X a NaN among them) gives NQUANT.
+  const auto first = quantiles_.begin() + 1;
+  const auto last = quantiles_.begin() + nquant_;
+  const auto above = std::upper_bound(first, last, X);
+  return above == last ? nquant_ : static_cast<int32_t>(above - first) + 1;
 }
 
 }  // namespace torvalen

@@ -19,4 +19,23 @@ int32_t quantile_position(int32_t IQ, int32_t NQUANT, int32_t NINCL);
 // QUANTILES(NQUANT) is never read.
 int32_t GETQUANTILE(double X, std::span<const double> QUANTILES, int32_t NQUANT);
 
+// GETQUANTILE for the many values of a result file against one set of
+// boundaries. When the boundaries 1..NQUANT-1 ascend and hold no NaN, as the
+// sorted mean kinships give them, the class is found by halving: with a
+// million classes a file of unrelated founders, every value below every
+// boundary, would otherwise take a million comparisons per record. Other
+// boundaries are searched in order, as GETQUANTILE does; the class is the
+// same either way.
+class QuantileClasses {
+ public:
+  // `QUANTILES` must outlive this object.
+  QuantileClasses(std::span<const double> QUANTILES, int32_t NQUANT);
+  int32_t of(double X) const;
+
+ private:
+  std::span<const double> quantiles_;
+  int32_t nquant_;
+  bool ascending_ = true;
+};
+
 }  // namespace torvalen

@@ -82,5 +82,33 @@ TEST(GetQuantile, EdgesOfTheScale) {
   for (const Case& c : cases) EXPECT_EQ(GETQUANTILE(c.X, QUANTILES, c.NQUANT), c.expected) << c.X;
 }
 
+// The classes found by halving are GETQUANTILE's for ascending boundaries
+// with ties, and for boundaries a NaN leaves out of order, where the search
+// goes in order instead; values below, on, between and above the
+// boundaries, infinities and NaN.
+TEST(QuantileClasses, SameClassesAsGetQuantile) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::vector<std::vector<double>> boundary_sets = {
+      {0, 0.1, 0.2, 0.2, 0.2, 0.5, 0.9},  // ascending, with ties
+      {0, 0.3, 0.3, 0.3, 0.3},            // all equal: the unrelated founders
+      {0, 0.1, nan, 0.05, 0.7},           // a NaN among them
+      {0, nan, 0.2, 0.4},                 // a NaN first
+      {0, 0.4, 0.2, 0.6},                 // out of order
+      {0, -inf, 0, inf},
+      {0, 0.5},
+  };
+  const double values[] = {-inf, -1, 0, 0.05, 0.1, 0.15, 0.2, 0.3, 0.4, 0.5, 0.7, 0.9, 2, inf, nan};
+  for (const std::vector<double>& QUANTILES : boundary_sets) {
+    for (int32_t NQUANT = -1; NQUANT < static_cast<int32_t>(QUANTILES.size()); ++NQUANT) {
+      const QuantileClasses classes(QUANTILES, NQUANT);
+      for (const double X : values) {
+        EXPECT_EQ(classes.of(X), GETQUANTILE(X, QUANTILES, NQUANT))
+            << "X " << X << " NQUANT " << NQUANT << " boundaries from " << QUANTILES[1];
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace torvalen

@@ -70,6 +70,7 @@ void write_mean_kinship_file(std::string_view name, int32_t count, const Setting
                              const Results& results, Individual individual, Value value,
                              FirstStep first_step) {
   OutputChannel file(unit::kResult, name);
+  const QuantileClasses classes(results.QUANTILES, settings.NQUANT);
   for (int32_t I = 1; I <= count; ++I) {
     if (I + 3 * kAhead <= count) first_step(I + 3 * kAhead);
     if (I + 2 * kAhead <= count) prefetch_numbers(pedigree, statistics, individual(I + 2 * kAhead));
@@ -77,8 +78,7 @@ void write_mean_kinship_file(std::string_view name, int32_t count, const Setting
     const int32_t A = individual(I);
     const double mean_kinship = value(I);
     append_mean_kinship_record(file.buffer(), id_of(pedigree, A), mean_kinship,
-                               GETQUANTILE(mean_kinship, results.QUANTILES, settings.NQUANT),
-                               statistics.NCG[A], statistics.ECG[A]);
+                               classes.of(mean_kinship), statistics.NCG[A], statistics.ECG[A]);
     file.end_record();
   }
   file.close();

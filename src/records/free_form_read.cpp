@@ -25,7 +25,7 @@ using value_scan::value_end;
 // Copies `value` into a fixed-length text: cut on the right or blank-padded.
 void assign_text(std::string& target, std::string_view value) {
   size_t n = std::min(target.size(), value.size());
-  std::memcpy(target.data(), value.data(), n);
+  if (n > 0) std::memcpy(target.data(), value.data(), n);  // an empty view may hold no pointer
   std::fill(target.begin() + static_cast<std::ptrdiff_t>(n), target.end(), ' ');
 }
 
@@ -103,10 +103,21 @@ int parse_real(std::string_view value, double& target) {
   return kReadOk;
 }
 
+// The length of `value` without its trailing blanks.
+size_t length_without_trailing_blanks(std::string_view value) {
+  const size_t last = value.find_last_not_of(' ');
+  return last == std::string_view::npos ? 0 : last + 1;
+}
+
 // Gives one value to one item; 0, or the error number.
 int assign(const ReadItem& item, std::string_view value, bool quoted) {
   switch (item.kind()) {
-    case ReadItem::Kind::kText: assign_text(item.text(), value); return kReadOk;
+    case ReadItem::Kind::kText:
+      if (item.value_length() != nullptr) {
+        *item.value_length() = length_without_trailing_blanks(value);
+      }
+      assign_text(item.text(), value);
+      return kReadOk;
     case ReadItem::Kind::kInteger:
       return quoted ? fatal::kSyntaxError : parse_integer(value, item.integer());
     case ReadItem::Kind::kReal:
@@ -134,9 +145,10 @@ struct TextRecord {
 };
 
 // One free-form read over the records of `source`: kReadOk, kReadEnd or
-// an error number.
+// an error number. `trace` may be given for a source of one record only:
+// its offsets are into that record.
 template <class Records>
-int read_values(Records& source, std::span<const ReadItem> items) {
+int read_values(Records& source, std::span<const ReadItem> items, TextReadTrace* trace) {
   // Quoted values are gathered here (they may span records); kept between
   // reads so that its storage is reused.
   static std::string quoted_value;
@@ -171,7 +183,10 @@ int read_values(Records& source, std::span<const ReadItem> items) {
       }
       continue;
     }
-    if (c == '/') return kReadOk;
+    if (c == '/') {
+      if (trace != nullptr && trace->slash_value == TextReadTrace::kNone) trace->slash_value = pos;
+      return kReadOk;
+    }
 
     // r*c or r*: a repeat count.
     const size_t start = pos;
@@ -211,14 +226,27 @@ int read_values(Records& source, std::span<const ReadItem> items) {
       value = quoted_value;
     } else {
       const size_t end = value_end(record, pos);
-      if (end - pos > kMaxUnquoted) return fatal::kSyntaxError;
+      if (end - pos > kMaxUnquoted) {
+        const ReadItem& refused = items[item];
+        if (refused.kind() == ReadItem::Kind::kText && refused.value_length() != nullptr) {
+          *refused.value_length() = end - pos;
+        }
+        return fatal::kSyntaxError;
+      }
       value = record.substr(pos, end - pos);
       pos = end;
+      if (trace != nullptr && pos < record.size() && record[pos] == '/' &&
+          trace->slash_value == TextReadTrace::kNone) {
+        trace->slash_value = start;
+      }
     }
 
     for (size_t copies = std::min(repeat, items.size() - item); copies > 0; --copies) {
       int status = assign(items[item], value, quoted);
-      if (status != kReadOk) return status;
+      if (status != kReadOk) {
+        if (trace != nullptr) trace->bad_value = value;
+        return status;
+      }
       ++item;
     }
     after_value = true;
@@ -230,12 +258,13 @@ int read_values(Records& source, std::span<const ReadItem> items) {
 
 int read_free_form(InputChannel& channel, std::span<const ReadItem> items) {
   ChannelRecords source{channel};
-  return read_values(source, items);
+  return read_values(source, items, nullptr);
 }
 
-int read_free_form_status(std::string_view text, std::span<const ReadItem> items) {
+int read_free_form_status(std::string_view text, std::span<const ReadItem> items,
+                          TextReadTrace* trace) {
   TextRecord source{text};
-  const int status = read_values(source, items);
+  const int status = read_values(source, items, trace);
   return status == kReadEnd || status == kReadCutShort ? fatal::kEndOfFile : status;
 }
 

@@ -21,15 +21,23 @@ class ReadItem {
   ReadItem(int32_t& target) : kind_(Kind::kInteger), target_(&target) {}
   ReadItem(double& target) : kind_(Kind::kReal), target_(&target) {}
   ReadItem(std::string& target) : kind_(Kind::kText), target_(&target) {}
+  // A text item that also tells how long the value it received was, trailing
+  // blanks aside, before it was cut to the item: a caller for whom a cut
+  // value is a fault can say so. `value_length` is left alone when the item
+  // receives no value; it is set also when the value is refused as too long.
+  ReadItem(std::string& target, size_t& value_length)
+      : kind_(Kind::kText), target_(&target), value_length_(&value_length) {}
 
   Kind kind() const { return kind_; }
   int32_t& integer() const { return *static_cast<int32_t*>(target_); }
   double& real() const { return *static_cast<double*>(target_); }
   std::string& text() const { return *static_cast<std::string*>(target_); }
+  size_t* value_length() const { return value_length_; }
 
  private:
   Kind kind_;
   void* target_;
+  size_t* value_length_ = nullptr;
 };
 
 // Status of a read with a status: 0 when every item got a value or a slash
@@ -59,12 +67,28 @@ inline void read_free_form(std::string_view text, std::initializer_list<ReadItem
   read_free_form(text, std::span<const ReadItem>(items.begin(), items.size()), place);
 }
 
+// What a read from a text met besides the values it gave, for a caller that
+// says how a line was written wrong.
+struct TextReadTrace {
+  static constexpr size_t kNone = std::string_view::npos;
+  // Where, as an offset into the text, the value starts that an unquoted
+  // slash cut (the value ends at the slash, and the read with it unless it
+  // was the last value read), or the slash itself when it stood where a
+  // value was to begin. kNone when the read met no such slash.
+  size_t slash_value = kNone;
+  // The value that a number could not be made of (status 59 or 64).
+  std::string bad_value;
+};
+
 // The same read with its outcome returned instead of stopping the run:
 // kReadOk, or the number the run would stop with (24, 59 or 64), so that
-// the caller can say where the value came from.
-int read_free_form_status(std::string_view text, std::span<const ReadItem> items);
-inline int read_free_form_status(std::string_view text, std::initializer_list<ReadItem> items) {
-  return read_free_form_status(text, std::span<const ReadItem>(items.begin(), items.size()));
+// the caller can say where the value came from. `trace`, when given, is
+// filled as the read goes.
+int read_free_form_status(std::string_view text, std::span<const ReadItem> items,
+                          TextReadTrace* trace = nullptr);
+inline int read_free_form_status(std::string_view text, std::initializer_list<ReadItem> items,
+                                 TextReadTrace* trace = nullptr) {
+  return read_free_form_status(text, std::span<const ReadItem>(items.begin(), items.size()), trace);
 }
 
 // Whole-line read: the next record copied uncut into `target`, cut to its

@@ -309,6 +309,77 @@ TEST(FreeFormReadFromText, StatusReadReturnsTheNumberOfTheStop) {
   }
 }
 
+// A text item can tell how long its value was before the cut, trailing
+// blanks aside: quoted, unquoted, or refused as longer than a read takes.
+TEST(FreeFormReadFromText, TellsTheLengthOfAValueBeforeItIsCut) {
+  constexpr size_t kUnset = 999999;
+  const std::string long_name = std::string(120, 'n');
+  const std::string too_long = std::string(3000, 'n');
+  struct Case {
+    std::string text;
+    int status;
+    size_t first;
+    size_t second;
+    const char* first_item;
+  };
+  const Case cases[] = {
+      {"abc de", kReadOk, 3, 2, "abc  "},
+      {long_name + " de", kReadOk, 120, 2, "nnnnn"},
+      {"'ab   ' 'a b'", kReadOk, 2, 3, "ab   "},  // blanks inside a quote count
+      {",de", kReadOk, kUnset, 2, "-----"},       // a null value gives no length
+      {"abc / de", kReadOk, 3, kUnset, "abc  "},
+      {"'" + long_name, fatal::kEndOfFile, kUnset, kUnset, "-----"},
+      {too_long + " de", fatal::kSyntaxError, 3000, kUnset, "-----"},
+  };
+  for (const Case& c : cases) {
+    std::string first(5, '-');
+    std::string second(5, '-');
+    size_t first_length = kUnset;
+    size_t second_length = kUnset;
+    EXPECT_EQ(read_free_form_status(c.text, {{first, first_length}, {second, second_length}}),
+              c.status)
+        << c.text.substr(0, 20);
+    EXPECT_EQ(first_length, c.first) << c.text.substr(0, 20);
+    EXPECT_EQ(second_length, c.second) << c.text.substr(0, 20);
+    EXPECT_EQ(first, c.first_item) << c.text.substr(0, 20);
+  }
+}
+
+// The trace of a read: where the value starts that an unquoted slash cut
+// (or the slash where a value was to start), only if the read got that
+// far; and the value no number could be made of.
+TEST(FreeFormReadFromText, TracesTheSlashItMetAndTheValueThatIsNoNumber) {
+  const size_t kNone = TextReadTrace::kNone;
+  struct Case {
+    const char* text;
+    int status;
+    size_t slash_value;
+    const char* bad_value;
+  };
+  const Case cases[] = {
+      {"a b 1", kReadOk, kNone, ""},
+      {"a b/c 1", kReadOk, 2, ""},  // cuts the second value; the read ends there
+      {"a b 1/2", kReadOk, 4, ""},  // cuts the last value read, all the same
+      {"a /b 1", kReadOk, 2, ""},   // a slash where a value starts
+      {"a 'b/c' 1", kReadOk, kNone, ""},
+      {"a b 1 x/y", kReadOk, kNone, ""},  // beyond the values read
+      {"2*a/b 1", kReadOk, 0, ""},        // a repeat's value, from the count on
+      {"a b 2*1", kReadOk, kNone, ""},
+      {"a b x", fatal::kSyntaxError, kNone, "x"},
+      {"a b 3000000000", fatal::kConversionError, kNone, "3000000000"},
+      {"a b", fatal::kEndOfFile, kNone, ""},
+  };
+  for (const Case& c : cases) {
+    std::string first(5, ' ');
+    std::string second(5, ' ');
+    int32_t number = 0;
+    TextReadTrace trace;
+    EXPECT_EQ(read_free_form_status(c.text, {first, second, number}, &trace), c.status) << c.text;
+    EXPECT_EQ(trace.slash_value, c.slash_value) << c.text;
+    EXPECT_EQ(trace.bad_value, c.bad_value) << c.text;
+  }
+}
+
 struct TextStopCase {
   const char* text;
   int number;

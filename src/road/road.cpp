@@ -33,8 +33,17 @@ void phase(PhaseObserver* observer, std::string_view name) {
 void run_torvalen(std::string_view instruction_path, PhaseObserver* observer) {
   phase(observer, "instructions");
   Settings settings;
-  // Step 1: the argument, cut to 100 characters and blank-padded.
-  settings.INSTRFILE.assign(instruction_path.substr(0, kFileNameLength));
+  // Step 1: the argument, blank-padded to 100 characters. A longer path
+  // would be cut and open another file, or none.
+  const std::string_view path = trim_right(instruction_path);
+  if (path.size() > static_cast<size_t>(kFileNameLength)) {
+    fatal_stop(fatal::kUsage,
+               "the instruction file's path given as the argument has " +
+                   std::to_string(path.size()) + " characters, more than the " +
+                   std::to_string(kFileNameLength) + " a name holds",
+               {});
+  }
+  settings.INSTRFILE.assign(path);
   settings.INSTRFILE.resize(kFileNameLength, ' ');
 
   // Step 2: the nine instruction lines. Before anything is created or

@@ -10,7 +10,6 @@
 
 #include "records/channel.h"
 #include "records/fatal_stop.h"
-#include "records/value_scan.h"
 
 namespace torvalen {
 
@@ -21,10 +20,6 @@ namespace {
 bool usable(std::string_view name) {
   return !name.empty() && name.find('\0') == std::string_view::npos;
 }
-
-// The end of a file name on a free-form line: a blank or a comma (a slash
-// is part of the name the user meant).
-bool ends_name(char c) { return value_scan::is_blank(c) || c == ','; }
 
 // `name` without its trailing blanks. A blank name, or one still holding
 // the NUL characters it started with, stops the run naming instruction
@@ -46,12 +41,11 @@ FatalPlace instruction_place(const Settings& settings) {
   return FatalPlace{unit::kInstructions, trim_right(settings.INSTRFILE)};
 }
 
-// Stops with 4 when a value among the first `values` of line `line` holds
-// an unquoted slash.
-void check_slash(const Settings& settings, int line, int values) {
-  const auto value = unquoted_slash(settings.instruction_lines[static_cast<size_t>(line)], values);
-  if (!value) return;
-  const std::string text(*value);
+// Stops with 4 when the read of line `line` met an unquoted slash that cut
+// a value.
+void check_slash(const Settings& settings, int line) {
+  const std::string& text = settings.slash_cut_values[static_cast<size_t>(line)];
+  if (text.empty()) return;
   fatal_stop(fatal::kBadInstruction,
              "instruction line " + std::to_string(line) + ": the slash in " + text +
                  " ends the values of the line; names holding a slash must be quoted, e.g. '" +
@@ -134,45 +128,6 @@ void check_rewindable(const std::string& name, int line, std::string_view what) 
 
 }  // namespace
 
-std::optional<std::string_view> unquoted_slash(std::string_view line, int values) {
-  size_t pos = 0;
-  int value = 0;
-  bool after_value = false;  // a comma now ends the value before, not a null one
-  while (value < values) {
-    while (pos < line.size() && value_scan::is_blank(line[pos])) ++pos;
-    if (pos == line.size()) break;
-    const size_t start = pos;
-    const char c = line[pos];
-    if (c == ',') {
-      ++pos;
-      if (!after_value) ++value;
-      after_value = false;
-      continue;
-    }
-    if (value_scan::is_quote(c)) {  // to the matching quote; a doubled one stands for one
-      for (++pos; pos < line.size(); ++pos) {
-        if (line[pos] != c) continue;
-        if (pos + 1 < line.size() && line[pos + 1] == c) {
-          ++pos;
-          continue;
-        }
-        break;
-      }
-      ++pos;
-    } else {
-      pos = value_scan::value_end(line, pos);
-      if (pos < line.size() && line[pos] == '/') {
-        size_t end = pos;
-        while (end < line.size() && !ends_name(line[end])) ++end;
-        return line.substr(start, end - start);
-      }
-    }
-    ++value;
-    after_value = true;
-  }
-  return std::nullopt;
-}
-
 RunFileNames check_files_written(const Settings& s) {
   RunFileNames names;
   names.instructions = trim_right(s.INSTRFILE);
@@ -186,8 +141,8 @@ RunFileNames check_files_written(const Settings& s) {
 
   // Values cut at a slash are not the names meant; check_instructions
   // stops on them.
-  const bool line5_cut = !s.CALCINBR && unquoted_slash(s.instruction_lines[5], 3).has_value();
-  const bool line7_cut = unquoted_slash(s.instruction_lines[7], 2).has_value();
+  const bool line5_cut = !s.CALCINBR && !s.slash_cut_values[5].empty();
+  const bool line7_cut = !s.slash_cut_values[7].empty();
 
   std::vector<NamedFile> files;
   auto add = [&files](std::string_view name, std::string_view what, int line, int channel) {
@@ -243,7 +198,7 @@ void check_instructions(const Settings& s) {
   instruction_file_name(s.COMPFILE, 4, unit::kInput);
 
   if (!s.CALCINBR) {
-    check_slash(s, 5, 3);
+    check_slash(s, 5);
     instruction_file_name(s.INBRFILE, 5, unit::kInput);
     if (s.IFIELDIDINBR < 1 || s.IFIELDINBR < 1) {
       fatal_stop(fatal::kBadInstruction,
@@ -278,7 +233,7 @@ void check_instructions(const Settings& s) {
     }
   }
 
-  check_slash(s, 7, 2);
+  check_slash(s, 7);
   instruction_file_name(s.MKFILE, 7, unit::kResult);
   instruction_file_name(s.MKPOPFILE, 7, unit::kResult);
 
@@ -287,6 +242,12 @@ void check_instructions(const Settings& s) {
         fatal::kBadInstruction,
         "instruction line 8: the number of quantiles " + std::to_string(s.NQUANT) + " is below 0",
         place);
+  }
+  if (s.NQUANT > kMaxQuantiles) {
+    fatal_stop(fatal::kConversionError,
+               "instruction line 8: the number of quantiles " + std::to_string(s.NQUANT) +
+                   " is above " + std::to_string(kMaxQuantiles) + ", the most there may be",
+               place);
   }
 }
 

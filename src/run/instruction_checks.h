@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +26,11 @@ struct RunFileNames {
   std::string log;                 // line 9
 };
 
+// The most quantile classes line 8 may ask for: each is a record of the
+// log, and the boundaries and classes of a million are already more than
+// anyone reads.
+inline constexpr int32_t kMaxQuantiles = 1000000;
+
 // Made before anything is created or emptied. Stops unless the log's name is
 // set (3) and no file the run writes (the log, both result files, and
 // TVN_InbrCoef.txt when the coefficients are computed) is a file the run
@@ -39,11 +43,12 @@ RunFileNames check_files_written(const Settings& settings);
 
 // The other checks, made right after the log header so that a stop is also
 // the log's last record: every other file name set (3); three different
-// field numbers on line 2 (4); no unquoted slash
-// among the values of lines 5 and 7 (4); field numbers of line 5 at least 1,
+// field numbers on line 2 (4); no value of lines 5 and 7 cut by an unquoted
+// slash as the line was read (4); field numbers of line 5 at least 1,
 // unknown parents coded by "single" or "multiple" with a side word "left" or
 // "right" and a marker position inside an ID (4); a number of quantiles not
-// below 0 (4). The first fault in line order stops the run, naming its line.
+// below 0 (4) and not above kMaxQuantiles (64). The first fault in line order
+// stops the run, naming its line.
 void check_instructions(const Settings& settings);
 
 // Made right after check_instructions. Stops with 7, naming the file and
@@ -70,11 +75,5 @@ void check_pedigree_field_numbers(const Settings& settings, bool has_record, int
 // from.
 void check_inbreeding_field_numbers(const Settings& settings, bool has_record, int32_t values,
                                     const InputChannel& channel);
-
-// The first of the first `values` values of a free-form `line` that holds
-// an unquoted slash (a slash ends a free-form read, so the value is cut
-// there and the values after it are never read), from its start to the
-// next blank or comma; nothing when there is none.
-std::optional<std::string_view> unquoted_slash(std::string_view line, int values);
 
 }  // namespace torvalen

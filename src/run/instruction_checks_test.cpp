@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <string>
 
 #include "testing/fixed_width.h"
@@ -18,33 +17,6 @@ namespace {
 using ::testing::ExitedWithCode;
 using testing::padded;
 using testing::ScratchFolder;
-
-// --- slashes among the values of a free-form line ----------------------
-
-TEST(UnquotedSlash, FindsTheValueTheSlashCuts) {
-  struct Case {
-    const char* line;
-    int values;
-    std::optional<std::string_view> found;
-  };
-  const Case cases[] = {
-      {"mk.txt pop.txt", 2, std::nullopt},
-      {"mk.txt res2/pop.txt", 2, "res2/pop.txt"},  // would write pop to "res2"
-      {"res/mk.txt pop.txt", 2, "res/mk.txt"},
-      {"mk.txt pop.txt/x", 2, "pop.txt/x"},
-      {"/abs/mk.txt pop.txt", 2, "/abs/mk.txt"},  // a slash where a value starts
-      {"'out/mk.txt' \"out/pop.txt\"", 2, std::nullopt},
-      {"'it''s/x' b/c,d", 2, "b/c"},                // a doubled quote stays inside
-      {"mk.txt pop.txt extra/x", 2, std::nullopt},  // beyond the values read
-      {"inbr.txt 1/2", 3, "1/2"},
-      {"inbr.txt,1,2", 3, std::nullopt},
-      {",,x/y", 3, "x/y"},        // two null values, then the third
-      {",x/y", 1, std::nullopt},  // the null value was the one read
-      {"mk.txt\tres/pop.txt", 2, "res/pop.txt"},
-      {"", 2, std::nullopt},
-  };
-  for (const Case& c : cases) EXPECT_EQ(unquoted_slash(c.line, c.values), c.found) << c.line;
-}
 
 // --- the checks after the log header -----------------------------------
 
@@ -138,13 +110,16 @@ INSTANTIATE_TEST_SUITE_P(
                   3, "instruction line 5"},
 
         // ---- unquoted slashes
-        CheckCase{"SlashInAResultName",
-                  [](Settings& s) { s.instruction_lines[7] = "mk.txt res2/pop.txt"; }, 4,
+        CheckCase{"SlashInAResultName", [](Settings& s) { s.slash_cut_values[7] = "res2/pop.txt"; },
+                  4,
                   "instruction line 7: the slash in res2/pop.txt .*must be quoted, e.g. "
                   "'res2/pop.txt'"},
         CheckCase{"SlashLeavingFieldNumbersUnset",
-                  [](Settings& s) { read_inbreeding(s, "data/inbr.txt 1 2", 0, 0); }, 4,
-                  "instruction line 5: the slash in data/inbr.txt"},
+                  [](Settings& s) {
+                    read_inbreeding(s, "data/inbr.txt 1 2", 0, 0);
+                    s.slash_cut_values[5] = "data/inbr.txt";
+                  },
+                  4, "instruction line 5: the slash in data/inbr.txt"},
 
         // ---- values the run cannot use
         CheckCase{"IdFieldBelowOne", [](Settings& s) { read_inbreeding(s, "inbr.txt 0 2", 0, 2); },
@@ -289,7 +264,7 @@ TEST(CheckFilesWritten, NamesCutByASlashTakeNoPart) {
   ScratchFolder folder;
   Settings s = in_folder(folder);
   s.MKPOPFILE = s.LOGFILE;
-  s.instruction_lines[7] = "mk.txt run.log/x";
+  s.slash_cut_values[7] = "run.log/x";
   check_files_written(s);
   EXPECT_EXIT(check_instructions(s), ExitedWithCode(4), "the slash in run.log/x");
 }

@@ -2,9 +2,11 @@
 
 #include <string_view>
 
-#include "records/formatted_line.h"
+#include "records/fatal_stop.h"
 #include "records/free_form_line.h"
 #include "records/free_form_read.h"
+#include "records/value_scan.h"
+#include "run/settings_display.h"
 
 namespace torvalen {
 
@@ -12,9 +14,136 @@ namespace {
 
 constexpr size_t kLineLength = 200;
 
-void echo(std::initializer_list<LineItem> items) {
-  write_free_form(OutputChannel::console(), items);
+// The next instruction record with its comment cut, at its whole length;
+// empty when no record can be read. "!#" is looked for in the whole record,
+// so that a comment far to the right is cut, not the line at 200 characters
+// with half a marker left in it.
+std::string next_instruction_record(InputChannel& channel) {
+  std::string_view record;
+  for (;;) {
+    if (!channel.next_record(record)) return {};
+    const size_t p = record.find("!#");
+    if (p == std::string_view::npos) return std::string(record);
+    if (p == 0) continue;  // a comment record does not count as a line
+    return std::string(record.substr(0, p));
+  }
 }
+
+// An instruction line: the record cut or blank-padded to 200 characters.
+std::string fit_to_line(std::string_view record) {
+  std::string line(record.substr(0, kLineLength));
+  line.resize(kLineLength, ' ');
+  return line;
+}
+
+// The form each free-form line must have, for the messages that name it.
+std::string_view expected_form(int line) {
+  switch (line) {
+    case 2: return "<field of individual> <field of sire> <field of dam>";
+    case 5: return "!calculate or <file> <field of ID> <field of coefficient>";
+    case 6: return "single <code> or multiple <marker> <left or right> <position>";
+    case 7:
+      return "<file of mean kinship per individual> <file of mean kinship per individual in "
+             "breeding population>";
+    case 8: return "<number of quantiles>";
+    default: return "";
+  }
+}
+
+// The reading of the nine lines: each line's settings and echo, and its
+// stops, which name the line.
+class InstructionReader {
+ public:
+  explicit InstructionReader(Settings& settings)
+      : s_(settings),
+        channel_(unit::kInstructions, settings.INSTRFILE),
+        place_{unit::kInstructions, trim_right(settings.INSTRFILE)} {}
+
+  // Takes the next line as line `number`: the record without its comment
+  // and the 200-character line made of it.
+  void next_line(int number) {
+    number_ = number;
+    record_ = next_instruction_record(channel_);
+    line_ = fit_to_line(record_);
+    s_.instruction_lines[static_cast<size_t>(number)] = trim_right(line_);
+  }
+  const std::string& line() const { return line_; }
+  const std::string& record() const { return record_; }
+
+  // A whole-line name (lines 1, 3, 4 and 9): the line without its trailing
+  // blanks and TABs, which must fit the 100 characters of `target`.
+  void read_name_line(std::string& target) {
+    std::string_view name = record_;
+    const size_t last = name.find_last_not_of(" \t");
+    name = name.substr(0, last == std::string_view::npos ? 0 : last + 1);
+    check_name_length(name.size());
+    read_whole_line(name, target);
+  }
+
+  // A free-form read of `items` from `text`; a line that lacks a value or
+  // holds a malformed one stops the run, saying what the line must hold.
+  // `lengths` are the value lengths of text items that hold file names,
+  // each of which must fit a name.
+  void read_values(std::string_view text, std::initializer_list<ReadItem> items,
+                   std::initializer_list<const size_t*> lengths = {}) {
+    trace_ = TextReadTrace{};
+    const int status = read_free_form_status(text, items, &trace_);
+    // A name too long is told before what it left missing.
+    for (const size_t* length : lengths) {
+      if (*length != kNoValue) check_name_length(*length);
+    }
+    if (status == kReadOk) return;
+    std::string what;
+    if (status == fatal::kEndOfFile) {
+      what = "too few values";
+    } else if (trace_.bad_value.empty()) {
+      what = "a value is not a number";
+    } else if (status == fatal::kConversionError) {
+      what = trace_.bad_value + " is outside the range of a 32-bit integer";
+    } else {
+      what = "\"" + trace_.bad_value + "\" is not a whole number";
+    }
+    fatal_stop(status,
+               "instruction line " + std::to_string(number_) + ": " + what + "; expected " +
+                   std::string(expected_form(number_)),
+               place_);
+  }
+
+  // The value that an unquoted slash cut in the last read of `text`, from its
+  // start to the next blank or comma; empty when there was none.
+  std::string slash_cut_value(std::string_view text) const {
+    if (trace_.slash_value == TextReadTrace::kNone) return {};
+    size_t end = trace_.slash_value;
+    while (end < text.size() && !value_scan::is_blank(text[end]) && text[end] != ',') ++end;
+    return std::string(text.substr(trace_.slash_value, end - trace_.slash_value));
+  }
+
+  void echo() {
+    write_line_settings(OutputChannel::console(), s_, number_, SettingsShownIn::kConsoleEcho);
+  }
+
+  void close() { channel_.close(); }
+
+  static constexpr size_t kNoValue = static_cast<size_t>(-1);
+
+ private:
+  void check_name_length(size_t length) const {
+    if (length <= static_cast<size_t>(kFileNameLength)) return;
+    fatal_stop(fatal::kBadInstruction,
+               "instruction line " + std::to_string(number_) + ": a file name has " +
+                   std::to_string(length) + " characters, more than the " +
+                   std::to_string(kFileNameLength) + " a name holds",
+               place_);
+  }
+
+  Settings& s_;
+  InputChannel channel_;
+  FatalPlace place_;
+  int number_ = 0;
+  std::string record_;
+  std::string line_;
+  TextReadTrace trace_;
+};
 
 }  // namespace
 
@@ -25,111 +154,91 @@ void MAKELOWER(std::string& LINE) {
 }
 
 std::string GETLINEINSTRUCTIONS(InputChannel& channel) {
-  std::string LINEREAD(kLineLength, ' ');
-  for (;;) {
-    if (read_whole_line(channel, LINEREAD) != kReadOk) return std::string(kLineLength, ' ');
-    const size_t p = LINEREAD.find("!#");
-    if (p == std::string::npos) return LINEREAD;
-    if (p == 0) continue;  // a comment record does not count as a line
-    std::string line = LINEREAD.substr(0, p);
-    line.resize(kLineLength, ' ');
-    return line;
-  }
+  return fit_to_line(next_instruction_record(channel));
 }
 
 void READINSTRUCTIONS(Settings& s) {
-  InputChannel channel(unit::kInstructions, s.INSTRFILE);
-  const FatalPlace place{unit::kInstructions, trim_right(s.INSTRFILE)};
+  InstructionReader reader(s);
+  constexpr size_t kNoValue = InstructionReader::kNoValue;
 
   // Line 1: pedigree file.
-  std::string line = GETLINEINSTRUCTIONS(channel);
-  s.instruction_lines[1] = trim_right(line);
-  read_whole_line(line, s.PEDFILE);
-  echo({" pedigree file: ", s.PEDFILE});
+  reader.next_line(1);
+  reader.read_name_line(s.PEDFILE);
+  reader.echo();
 
   // Line 2: fields of individual, sire and dam.
-  line = GETLINEINSTRUCTIONS(channel);
-  s.instruction_lines[2] = trim_right(line);
-  read_free_form(line, {s.IFIELDANIM, s.IFIELDSIRE, s.IFIELDDAM}, place);
-  echo({" field of individual in pedigree record: ", s.IFIELDANIM});
-  echo({" field of sire in pedigree record: ", s.IFIELDSIRE});
-  echo({" field of dam in pedigree record: ", s.IFIELDDAM});
+  reader.next_line(2);
+  reader.read_values(reader.line(), {s.IFIELDANIM, s.IFIELDSIRE, s.IFIELDDAM});
+  reader.echo();
 
   // Lines 3 and 4: the two lists.
-  line = GETLINEINSTRUCTIONS(channel);
-  s.instruction_lines[3] = trim_right(line);
-  read_whole_line(line, s.INCLFILE);
-  echo({" file with individuals in MK calculation: ", s.INCLFILE});
-  line = GETLINEINSTRUCTIONS(channel);
-  s.instruction_lines[4] = trim_right(line);
-  read_whole_line(line, s.COMPFILE);
-  echo({" file with individuals for which MK is calculated: ", s.COMPFILE});
+  reader.next_line(3);
+  reader.read_name_line(s.INCLFILE);
+  reader.echo();
+  reader.next_line(4);
+  reader.read_name_line(s.COMPFILE);
+  reader.echo();
 
   // Line 5: compute the inbreeding coefficients, or read them from a file.
-  line = GETLINEINSTRUCTIONS(channel);
-  s.instruction_lines[5] = trim_right(line);
-  std::string lower = line;
+  // The values are read from the whole record, so that a name running past
+  // the line's 200 characters is measured whole.
+  reader.next_line(5);
+  std::string lower = reader.line();
   MAKELOWER(lower);
   if (trim_right(lower) == "!calculate") {
     s.CALCINBR = true;
     s.INBRFILE.assign(kFileNameLength, ' ');
-    echo({" inbreeding coefficients will be calculated"});
   } else {
-    read_free_form(line, {s.INBRFILE, s.IFIELDIDINBR, s.IFIELDINBR}, place);
+    size_t name_length = kNoValue;
+    reader.read_values(reader.record(), {{s.INBRFILE, name_length}, s.IFIELDIDINBR, s.IFIELDINBR},
+                       {&name_length});
+    s.slash_cut_values[5] = reader.slash_cut_value(reader.record());
     s.CALCINBR = false;
-    echo({" file with inbreeding coefficients: ", s.INBRFILE});
-    echo({" field number with individual ID in file with inbreeding coefficients: ",
-          s.IFIELDIDINBR});
-    echo({" field number with inbreeding coefficient: ", s.IFIELDINBR});
   }
+  reader.echo();
 
   // Line 6: how unknown parents are coded.
-  line = GETLINEINSTRUCTIONS(channel);
-  s.instruction_lines[6] = trim_right(line);
-  echo({trim_right(line)});
+  // The line itself is echoed first, as written, so that it stands on the
+  // console when its values stop the run.
+  reader.next_line(6);
+  const std::string& line6 = reader.line();
+  write_free_form(OutputChannel::console(), {trim_right(line6)});
   std::string KEYWORD(8, ' ');
-  read_free_form(line, {KEYWORD}, place);
+  reader.read_values(line6, {KEYWORD});
   MAKELOWER(KEYWORD);
   if (trim_right(KEYWORD) == "single") {
-    read_free_form(line, {KEYWORD, s.UNKNOWNCODE}, place);
+    reader.read_values(line6, {KEYWORD, s.UNKNOWNCODE});
     s.UNKNOWNMODE = 1;
-    echo({" all unknown parents are from a single large base population and are coded with ",
-          trim_right(s.UNKNOWNCODE)});
   } else if (trim_right(KEYWORD) == "multiple") {
     std::string SIDE(8, ' ');
-    read_free_form(line, {KEYWORD, s.MARKER, SIDE, s.MARKERPOS}, place);
+    reader.read_values(line6, {KEYWORD, s.MARKER, SIDE, s.MARKERPOS});
     MAKELOWER(SIDE);
     s.side_word = trim_right(SIDE);
     s.LEFTSIDE = s.side_word == "left";
-    if (!s.LEFTSIDE) SIDE = "right   ";
     s.UNKNOWNMODE = 2;
-    echo({" unknown parents are from multiple base populations"});
-    static const Format marker_line("(3A,I0,2A)");
-    marker_line.write(OutputChannel::console(),
-                      {"  ==> marker: ", s.MARKER, "; position: character ", s.MARKERPOS,
-                       " from the ", trim_right(SIDE)});
   }
+  reader.echo();
 
-  // Line 7: the two result files.
-  line = GETLINEINSTRUCTIONS(channel);
-  s.instruction_lines[7] = trim_right(line);
-  read_free_form(line, {s.MKFILE, s.MKPOPFILE}, place);
-  echo({" file with mean kinship per individual: ", s.MKFILE});
-  echo({" file with mean kinship per individual in breeding population: ", s.MKPOPFILE});
+  // Line 7: the two result files, read from the whole record as line 5.
+  reader.next_line(7);
+  size_t first_length = kNoValue;
+  size_t second_length = kNoValue;
+  reader.read_values(reader.record(), {{s.MKFILE, first_length}, {s.MKPOPFILE, second_length}},
+                     {&first_length, &second_length});
+  s.slash_cut_values[7] = reader.slash_cut_value(reader.record());
+  reader.echo();
 
   // Line 8: number of quantiles.
-  line = GETLINEINSTRUCTIONS(channel);
-  s.instruction_lines[8] = trim_right(line);
-  read_free_form(line, {s.NQUANT}, place);
-  echo({" number of quantiles for presenting mean kinship: ", s.NQUANT});
+  reader.next_line(8);
+  reader.read_values(reader.line(), {s.NQUANT});
+  reader.echo();
 
   // Line 9: the log.
-  line = GETLINEINSTRUCTIONS(channel);
-  s.instruction_lines[9] = trim_right(line);
-  read_whole_line(line, s.LOGFILE);
-  echo({" file with log: ", s.LOGFILE});
+  reader.next_line(9);
+  reader.read_name_line(s.LOGFILE);
+  reader.echo();
 
-  channel.close();
+  reader.close();
 }
 
 }  // namespace torvalen

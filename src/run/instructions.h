@@ -10,13 +10,15 @@
 namespace torvalen {
 
 // Reads the nine instruction lines of settings.INSTRFILE on channel 10 into
-// `settings` and echoes them to the console. A missing file, or a line
-// lacking a value it must hold, stops the run.
+// `settings` and echoes them to the console. A missing file, a line lacking
+// a value it must hold or holding a malformed one, or a file name longer
+// than the 100 characters a name holds stops the run, naming the line.
 void READINSTRUCTIONS(Settings& settings);
 
 // The next instruction line (200 characters, blank-padded): records that
-// begin with "!#" are skipped, "!#" later in a record cuts the rest; all
-// blanks when no record can be read.
+// begin with "!#" are skipped, "!#" later in a record cuts the rest (looked
+// for in the whole record, before the cut to 200); all blanks when no
+// record can be read.
 std::string GETLINEINSTRUCTIONS(InputChannel& channel);
 
 // ASCII upper-case letters to lower case, in place; other bytes unchanged.

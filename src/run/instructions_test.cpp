@@ -37,7 +37,7 @@ Settings read_with_line(int number, const std::string& line) {
 struct LineCase {
   const char* name;
   int number;
-  const char* line;
+  std::string line;
   std::function<void(const Settings&)> check;
 };
 
@@ -138,8 +138,59 @@ INSTANTIATE_TEST_SUITE_P(
                    EXPECT_EQ(s.MKPOPFILE, std::string(100, '\0'));
                  }},
         LineCase{"ExtraWordNeverRead", 8, "4 quantiles",
-                 [](const Settings& s) { EXPECT_EQ(s.NQUANT, 4); }}),
+                 [](const Settings& s) { EXPECT_EQ(s.NQUANT, 4); }},
+
+        // ---- names: trailing blanks and TABs are no part of them, and a
+        // name of 100 characters fits
+        LineCase{"TrailingTabsAndBlanksCut", 1, "ped.txt \t \t",
+                 [](const Settings& s) { EXPECT_EQ(s.PEDFILE, padded("ped.txt", 100)); }},
+        LineCase{"InnerTabStays", 9, "run\t.log\t!# log",
+                 [](const Settings& s) { EXPECT_EQ(s.LOGFILE, padded("run\t.log", 100)); }},
+        LineCase{"HundredCharacterName", 3, "  " + std::string(98, 'i') + " \t",
+                 [](const Settings& s) { EXPECT_EQ(s.INCLFILE, "  " + std::string(98, 'i')); }},
+        LineCase{"HundredCharacterResultNames", 7,
+                 std::string(100, 'm') + " '" + std::string(100, 'p') + "   '",
+                 [](const Settings& s) {
+                   EXPECT_EQ(s.MKFILE, std::string(100, 'm'));
+                   EXPECT_EQ(s.MKPOPFILE, std::string(100, 'p'));
+                 }},
+        // Lines 5 and 7 are read from the whole record, so that a name is
+        // measured whole: a value beyond the 200 characters of a line counts.
+        LineCase{"ResultNameBeyondColumn200", 7, "mk.txt" + std::string(200, ' ') + "pop.txt",
+                 [](const Settings& s) { EXPECT_EQ(s.MKPOPFILE, padded("pop.txt", 100)); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// What the reads of lines 5 and 7 found about slashes: the value an unquoted
+// slash cut, from its start to the next blank or comma, which the checks
+// after the log header stop on. A slash beyond the values read is never met.
+TEST(Instructions, KeepTheValueAnUnquotedSlashCut) {
+  struct Case {
+    int number;
+    const char* line;
+    const char* found;
+  };
+  const Case cases[] = {
+      {7, "mk.txt pop.txt", ""},
+      {7, "mk.txt res2/pop.txt", "res2/pop.txt"},  // would write pop to "res2"
+      {7, "res/mk.txt pop.txt", "res/mk.txt"},
+      {7, "mk.txt pop.txt/x", "pop.txt/x"},       // the last value read, cut all the same
+      {7, "/abs/mk.txt pop.txt", "/abs/mk.txt"},  // a slash where a value starts
+      {7, "'out/mk.txt' \"out/pop.txt\"", ""},
+      {7, "'it''s/x' b/c,d", "b/c"},      // a doubled quote stays inside
+      {7, "mk.txt pop.txt extra/x", ""},  // beyond the values read
+      {7, ",,x/y", ""},                   // the two null values were the ones read
+      {7, "mk.txt\tres/pop.txt", "res/pop.txt"},
+      {5, "inbr.txt 1/2", "1/2"},
+      {5, "inbr.txt,1,2", ""},
+      {5, "inbr.txt,,3/4", "3/4"},
+      {5, "inbr.txt 2*1 x/y", ""},  // the repeat fills both field numbers
+      {5, "inbr.txt 1 1 x/y", ""},
+  };
+  for (const Case& c : cases) {
+    const Settings s = read_with_line(c.number, c.line);
+    EXPECT_EQ(s.slash_cut_values[static_cast<size_t>(c.number)], c.found) << c.line;
+  }
+}
 
 TEST(Instructions, CommentRecordsDoNotCountAndMissingLinesAreBlank) {
   ScratchFolder dir;
@@ -148,6 +199,17 @@ TEST(Instructions, CommentRecordsDoNotCountAndMissingLinesAreBlank) {
   EXPECT_EQ(GETLINEINSTRUCTIONS(channel), padded("ped.txt", 200));
   EXPECT_EQ(GETLINEINSTRUCTIONS(channel), std::string(200, ' '));
   EXPECT_EQ(GETLINEINSTRUCTIONS(channel), std::string(200, ' '));  // end of file
+}
+
+// "!#" is looked for in the whole record before the line is cut to 200
+// characters: a comment from column 200 on leaves no "!" behind.
+TEST(Instructions, CommentFoundBeyondTheLineLength) {
+  ScratchFolder dir;
+  write_file(dir.path("in.txt"), "ped.txt" + std::string(192, ' ') + "!# pedigree\n" +
+                                     std::string(250, 'x') + "!# long\n");
+  InputChannel channel(10, dir.path("in.txt"));
+  EXPECT_EQ(GETLINEINSTRUCTIONS(channel), padded("ped.txt", 200));
+  EXPECT_EQ(GETLINEINSTRUCTIONS(channel), std::string(200, 'x'));
 }
 
 TEST(Instructions, MakeLowerTouchesOnlyCapitals) {

@@ -51,6 +51,10 @@ struct Settings {
   // in for any word but "left" (blank when the line gave none).
   std::array<std::string, 10> instruction_lines;
   std::string side_word;
+  // By line (5 and 7, the free-form lines that hold names): the value that
+  // an unquoted slash cut as the line was read, from its start to the next
+  // blank or comma; empty when the read met no such slash.
+  std::array<std::string, 10> slash_cut_values;
 };
 
 // Sire and dam of one individual; 0 stands for an unknown parent.

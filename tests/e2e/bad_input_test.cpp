@@ -476,16 +476,19 @@ std::vector<BadInput> bad_inputs() {
        {new_number_record(4)},
        {}},
 
-      // ---- an allocation beyond the memory limit: 2e9 quantile boundaries
+      // ---- an allocation beyond the memory limit: the million quantile
+      // boundaries line 8 may ask for (8 MB), under a limit that leaves the
+      // rest of the run room enough (it needs about 10 MB, the boundaries
+      // about 18)
       {"AllocationBeyondMemoryLimit",
-       {{"in.txt", instructions_with(8, "2000000000")}},
+       {{"in.txt", instructions_with(8, "1000000")}},
        41,
        {"insufficient virtual memory"},
        Where::kNone,
        "",
        {kKinshipLines[0]},
        {{"pop.txt", kMissing}, {"TVN_InbrCoef.txt", kInbreedingFile}},
-       256L << 20},
+       27L << 19},
   };
 }
 

@@ -213,6 +213,27 @@ TEST(Environment, EmptyOrBlankArgumentIsTheUsageStop) {
   }
 }
 
+// A path of 101 characters would be cut to one of 100, which names another
+// file or none: it stops before anything is read or written. A path of 100
+// characters (the same file, spelt "././.../in.txt") runs.
+TEST(Environment, ArgumentLongerThanANameStops) {
+  std::string path;
+  while (path.size() < 94) path += "./";
+  ScratchFolder dir;
+  write_job(dir);
+  const auto before = dir.snapshot();
+  const RunResult run = run_torvalen(dir, {path + "/in.txt"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err,
+            "torvalen: error 2: the instruction file's path given as the argument has 101 "
+            "characters, more than the 100 a name holds\r\n");
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(dir.snapshot(), before);
+
+  const RunResult fits = run_torvalen(dir, {path + "in.txt"});
+  EXPECT_EQ(fits.status, 0) << fits.err;
+}
+
 // ------------------------------------------------------------ long loop
 
 TEST(Environment, LoopOfAHundredThousandGivesOneShortLine) {

@@ -164,11 +164,11 @@ std::string blank_name_message(int line) {
 struct LineCheck {
   const char* name;
   int line;
-  const char* text;
+  std::string text;
   int status;
   // The message before ", channel ...": the instruction file's channel for
-  // status 4, the file's own for status 3 (whose name is blank). Status 0:
-  // a record the log must hold.
+  // status 4 and 64, the file's own for status 3 (whose name is blank).
+  // Status 0: a record the log must hold.
   std::string message;
 };
 
@@ -193,13 +193,14 @@ TEST_P(LineChecks, StopRightAfterTheHeaderOrRunToTheEnd) {
     EXPECT_TRUE(dir.exists("mk.txt") || dir.exists("out/mk.txt"));
     return;
   }
-  const std::string place = c.status == 4 ? ", channel 10, file " + (dir.path() / "in.txt").string()
+  const std::string place = c.status != 3 ? ", channel 10, file " + (dir.path() / "in.txt").string()
                                           : ", channel " + std::string(c.line == 7 ? "991" : "11") +
                                                 ", file " + dir.path().string() + "/";
   EXPECT_EQ(run.err,
             "torvalen: error " + std::to_string(c.status) + ": " + c.message + place + "\r\n");
   // Nothing but the header before the stop's message: no data file read.
   expect_log_tail(log, {quantiles_record(c.line == 8 ? std::stoi(c.text) : 4)}, run.err);
+  EXPECT_EQ(log.find('\0'), std::string::npos) << "a NUL byte in the log";
   EXPECT_EQ(run.out.find("Reading"), std::string::npos) << run.out;
   before["run.log"] = log;
   EXPECT_EQ(dir.snapshot(), before) << "a file other than the log was created or changed";
@@ -219,6 +220,12 @@ INSTANTIATE_TEST_SUITE_P(
         LineCheck{"QuotedResultNamesWithSlashes", 7, "'out/mk.txt' \"out/pop.txt\"", 0,
                   " file with mean kinship per individual: "},
         LineCheck{"SlashAfterTheLastValue", 8, "4 / quantiles", 0, " Number of quantiles: "},
+        // The check stops on what the read met: here the repeat fills both
+        // field numbers and the read ends before the slash.
+        LineCheck{"SlashBeyondARepeatedFieldNumber", 5, "inbr.txt 2*2 x/y", 0,
+                  " field number with inbreeding coefficient:            2\r\n"},
+        LineCheck{"SlashEndingTheLastValueRead", 7, "mk.txt pop.txt/x", 4,
+                  slash_message(7, "pop.txt/x")},
 
         // ---- names left blank
         LineCheck{"BlankPedigreeName", 1, "", 3, blank_name_message(1)},
@@ -257,9 +264,30 @@ INSTANTIATE_TEST_SUITE_P(
                   "instruction line 6 names neither \"single\" nor \"multiple\", so unknown "
                   "parents cannot be recognised"},
 
-        // ---- line 8
+        // ---- line 8: from 0 to a million classes
         LineCheck{"NegativeQuantiles", 8, "-3", 4,
-                  "instruction line 8: the number of quantiles -3 is below 0"}),
+                  "instruction line 8: the number of quantiles -3 is below 0"},
+        LineCheck{"MillionQuantiles", 8, "1000000", 0, " from 999999 to 1000000: 0.250\r\n"},
+        LineCheck{"MoreThanAMillionQuantiles", 8, "1000001", 64,
+                  "instruction line 8: the number of quantiles 1000001 is above 1000000, the "
+                  "most there may be"},
+        LineCheck{"LargestIntegerOfQuantiles", 8, "2147483647", 64,
+                  "instruction line 8: the number of quantiles 2147483647 is above 1000000, the "
+                  "most there may be"},
+
+        // ---- trailing TABs before a comment are cut from a name, as blanks
+        // are: the files are found, and the log is written under its name
+        LineCheck{"TabBeforeCommentOnPedigree", 1, "ped.txt\t!# pedigree", 0,
+                  " ped.txt" + std::string(72, ' ') + "\r\n"},
+        LineCheck{"TabsOnReferenceList", 3, "incl.txt \t\t!# reference", 0,
+                  " incl.txt" + std::string(71, ' ') + "\r\n"},
+        LineCheck{"TabOnReportList", 4, "comp.txt\t", 0,
+                  " comp.txt" + std::string(71, ' ') + "\r\n"},
+        LineCheck{"TabBeforeCommentOnLog", 9, "run.log\t!# the log", 0, " Boundaries:"},
+        // "!#" is looked for in the whole record: a comment starting at
+        // column 200 leaves no "!" in the name.
+        LineCheck{"CommentAtColumn200", 1, "ped.txt" + std::string(192, ' ') + "!# pedigree", 0,
+                  " ped.txt" + std::string(72, ' ') + "\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -90,9 +90,9 @@ TEST(RunControl, MultipleModeWithInbreedingFileInEchoAndLog) {
 // the console holds by then.
 struct InstructionStop {
   const char* name;
-  const char* instructions;  // nullptr: no instruction file at all
+  std::string instructions;  // empty: no instruction file at all
   int status;
-  const char* message;
+  std::string message;  // the diagnostic before ", channel 10, file <in.txt>"
   size_t echoed_records;
 };
 
@@ -103,32 +103,110 @@ class InstructionStops : public ::testing::TestWithParam<InstructionStop> {};
 TEST_P(InstructionStops, StopWithStatusAndMessage) {
   const InstructionStop& c = GetParam();
   ScratchFolder dir;
-  if (c.instructions != nullptr) write_job(dir, c.instructions);
+  if (!c.instructions.empty()) write_job(dir, c.instructions);
+  const auto before = dir.snapshot();
   const RunResult run = run_torvalen(dir, {"in.txt"});
   EXPECT_EQ(run.status, c.status) << run.err;
-  EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
-  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  EXPECT_EQ(run.err, "torvalen: error " + std::to_string(c.status) + ": " + c.message +
+                         ", channel 10, file " + (dir.path() / "in.txt").string() + "\r\n");
   EXPECT_EQ(static_cast<size_t>(std::count(run.out.begin(), run.out.end(), '\n')), c.echoed_records)
       << run.out;
-  EXPECT_FALSE(dir.exists("run.log"));
+  EXPECT_EQ(dir.snapshot(), before) << "a file was created or changed";
 }
+
+// The lines up to line 4 of the base job; what the rows add after them.
+const std::string kFirstFourLines = "ped.txt\n1 2 3\nincl.txt\ncomp.txt\n";
+
+// The stop of a free-form line that lacks a value or holds a malformed
+// one: the line, what is wrong, and the form the line must have.
+std::string value_slip(int line, const std::string& what) {
+  static const char* const kForms[] = {
+      "",
+      "",
+      "<field of individual> <field of sire> <field of dam>",
+      "",
+      "",
+      "!calculate or <file> <field of ID> <field of coefficient>",
+      "single <code> or multiple <marker> <left or right> <position>",
+      "<file of mean kinship per individual> <file of mean kinship per individual in breeding "
+      "population>",
+      "<number of quantiles>"};
+  return "instruction line " + std::to_string(line) + ": " + what + "; expected " + kForms[line];
+}
+
+// The stop of a file name longer than a name holds.
+std::string long_name(int line, size_t length) {
+  return "instruction line " + std::to_string(line) + ": a file name has " +
+         std::to_string(length) + " characters, more than the 100 a name holds";
+}
+
+const std::string kName101 = std::string(97, 'n') + ".txt";
+const std::string kName110 = "out_" + std::string(102, 'm') + ".txt";
 
 INSTANTIATE_TEST_SUITE_P(
     RunControl, InstructionStops,
     ::testing::Values(
-        InstructionStop{"MissingFile", nullptr, 29, "file not found", 0},
-        InstructionStop{"BlankLine2", "ped.txt\n\nincl.txt\n", 24, "end-of-file during read", 3},
-        InstructionStop{"CommentOnlyLine2", "ped.txt\n   !# note\n", 24, "end-of-file during read",
+        InstructionStop{"MissingFile", "", 29, "file not found", 0},
+        // ---- values missing, malformed or out of range, each naming its line
+        InstructionStop{"BlankLine2", "ped.txt\n\nincl.txt\n", 24, value_slip(2, "too few values"),
                         3},
-        InstructionStop{"NotAnInteger", "ped.txt\n1 two 3\n", 59, "", 3},
-        InstructionStop{"OutOfRange", "ped.txt\n1 2 99999999999\n", 64, "input conversion error",
-                        3},
-        InstructionStop{"LeadingBlankCalculate",
-                        "ped.txt\n1 2 3\nincl.txt\ncomp.txt\n !calculate\n", 24,
-                        "end-of-file during read", 12},
-        InstructionStop{"FewerThanNineLines",
-                        "ped.txt\n1 2 3\nincl.txt\ncomp.txt\n!calculate\nsingle 0\nmk pop\n", 24,
-                        "end-of-file during read", 22}),
+        InstructionStop{"CommentOnlyLine2", "ped.txt\n   !# note\n", 24,
+                        value_slip(2, "too few values"), 3},
+        InstructionStop{"NotAnInteger", "ped.txt\n1 two 3\n", 59,
+                        value_slip(2, "\"two\" is not a whole number"), 3},
+        InstructionStop{"OutOfRange", "ped.txt\n1 2 99999999999\n", 64,
+                        value_slip(2, "99999999999 is outside the range of a 32-bit integer"), 3},
+        InstructionStop{"LeadingBlankCalculate", kFirstFourLines + " !calculate\n", 24,
+                        value_slip(5, "too few values"), 12},
+        InstructionStop{"CalculateWithoutItsMark", kFirstFourLines + "calculate\n", 24,
+                        value_slip(5, "too few values"), 12},
+        InstructionStop{"BlankLineInserted", kFirstFourLines + "\n!calculate\nsingle 0\n", 24,
+                        value_slip(5, "too few values"), 12},
+        InstructionStop{"FieldNumberNotANumber", kFirstFourLines + "inbr.txt 1 x\n", 59,
+                        value_slip(5, "\"x\" is not a whole number"), 12},
+        // Line 6 is echoed as written before its values are read.
+        InstructionStop{"MultipleWithoutASide", kFirstFourLines + "!calculate\nmultiple U 1\n", 24,
+                        value_slip(6, "too few values"), 14},
+        InstructionStop{"MultipleWithoutAPosition",
+                        kFirstFourLines + "!calculate\nmultiple X left\n", 24,
+                        value_slip(6, "too few values"), 14},
+        InstructionStop{"SingleWithoutACode", kFirstFourLines + "!calculate\nsingle\n", 24,
+                        value_slip(6, "too few values"), 14},
+        InstructionStop{"PositionNotANumber", kFirstFourLines + "!calculate\nmultiple X left two\n",
+                        59, value_slip(6, "\"two\" is not a whole number"), 14},
+        InstructionStop{"OneResultFile", kFirstFourLines + "!calculate\nsingle 0\nmk.txt\n", 24,
+                        value_slip(7, "too few values"), 16},
+        InstructionStop{"QuantilesNotANumber",
+                        kFirstFourLines + "!calculate\nsingle 0\nmk pop\nfour\n", 59,
+                        value_slip(8, "\"four\" is not a whole number"), 22},
+        InstructionStop{"QuantilesOutOfRange",
+                        kFirstFourLines + "!calculate\nsingle 0\nmk pop\n2147483648\n", 64,
+                        value_slip(8, "2147483648 is outside the range of a 32-bit integer"), 22},
+        InstructionStop{"FewerThanNineLines", kFirstFourLines + "!calculate\nsingle 0\nmk pop\n",
+                        24, value_slip(8, "too few values"), 22},
+
+        // ---- file names longer than the 100 characters a name holds,
+        // stopped before anything is created, trailing blanks and TABs aside
+        InstructionStop{"LongPedigreeName", kName101 + " \t \n1 2 3\n", 4, long_name(1, 101), 0},
+        InstructionStop{"LongReferenceList", "ped.txt\n1 2 3\n" + kName110 + "!# c\n", 4,
+                        long_name(3, 110), 6},
+        InstructionStop{"LongReportList", "ped.txt\n1 2 3\nincl.txt\n" + kName101 + "\n", 4,
+                        long_name(4, 101), 9},
+        InstructionStop{"LongInbreedingFile", kFirstFourLines + kName101 + " 1 2\n", 4,
+                        long_name(5, 101), 12},
+        // Two long names run past the line's 200 characters: the second is
+        // not taken for missing.
+        InstructionStop{
+            "TwoLongResultNames",
+            kFirstFourLines + "!calculate\nsingle 0\n'" + kName110 + "' '" + kName110 + "'\n", 4,
+            long_name(7, 110), 16},
+        InstructionStop{"LongSecondResultName",
+                        kFirstFourLines + "!calculate\nsingle 0\nmk.txt " + kName101 + "\n", 4,
+                        long_name(7, 101), 16},
+        InstructionStop{"LongLogName",
+                        kFirstFourLines + "!calculate\nsingle 0\nmk pop\n4\n" +
+                            std::string(150, 'l') + "\t!# log\n",
+                        4, long_name(9, 150), 23}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RunControl, MissingInstructionFileNamesChannelAndFullPath) {
@@ -155,10 +233,12 @@ TEST(RunControl, NeitherKeywordOnLine6WritesTheHeaderThenStops) {
   const RunResult run = run_torvalen(dir, {"in.txt"});
   EXPECT_EQ(run.status, 4);
   EXPECT_NE(run.err.find("line 6"), std::string::npos) << run.err;
-  // The line-6 settings are still initial: a NUL marker, position 0, right.
-  const std::string marker = records(multiple_base_records(std::string(1, '\0'), 0, "right"));
+  // The line-6 settings were never read: the marker shows as a blank,
+  // with position 0 and the side right; no NUL byte reaches the log.
+  const std::string marker = records(multiple_base_records(" ", 0, "right"));
   const std::string log = dir.read("run.log");
   EXPECT_NE(log.find(marker), std::string::npos) << log;
+  EXPECT_EQ(log.find('\0'), std::string::npos) << log;
   // The header, then the stop's message.
   ASSERT_GE(log.size(), run.err.size() + 14) << log;
   EXPECT_EQ(log.substr(log.size() - run.err.size() - 14), std::string(11, ' ') + "4\r\n" + run.err);
