@@ -1,6 +1,7 @@
 #include "records/channel.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -82,6 +83,23 @@ bool write_all(int fd, const char* data, size_t size) {
     if (n < 0) {
       if (errno == EINTR) continue;
       return false;
+    }
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// As write_all on a descriptor that does not block: waits at most a second
+// each time the file has no room.
+bool write_all_waiting(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      pollfd room{fd, POLLOUT, 0};
+      if (errno != EAGAIN || ::poll(&room, 1, 1000) != 1) return false;
+      continue;
     }
     data += n;
     size -= static_cast<size_t>(n);
@@ -313,14 +331,24 @@ void write_interrupt_record(std::string_view record) noexcept {
     const long long done =
         static_cast<long long>(::lseek(fd, 0, SEEK_CUR)) - log_view.written.load();
     start = done < 0 ? completed : std::min(static_cast<size_t>(done), completed);
-  } else if (log_view.flushing.load()) {
+    if (write_all(fd, base + start, completed - start)) {
+      (void)write_all(fd, record.data(), record.size());
+    }
+    return;
+  }
+  // A pipe or a terminal: a reader that stopped reading must not hold the
+  // end, so each wait for room is bounded (the descriptor is the log's own
+  // opening, shared with no one).
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+  if (log_view.flushing.load()) {
     // How far the cut flush got is unknown: the message starts a record of
     // its own instead of being glued to a part of one.
     start = completed;
-    if (!write_all(fd, "\r\n", 2)) return;
+    if (!write_all_waiting(fd, "\r\n", 2)) return;
   }
-  if (write_all(fd, base + start, completed - start))
-    (void)write_all(fd, record.data(), record.size());
+  if (write_all_waiting(fd, base + start, completed - start)) {
+    (void)write_all_waiting(fd, record.data(), record.size());
+  }
 }
 
 void close_all_channels() noexcept {

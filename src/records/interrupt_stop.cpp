@@ -61,8 +61,9 @@ void on_interrupt(int signal) {
   line[size++] = '\r';
   line[size++] = '\n';
   const std::string_view record(line, static_cast<size_t>(size));
-  write_all(STDERR_FILENO, record.data(), record.size());
+  // The log first: standard error may be a pipe nobody reads any more.
   write_interrupt_record(record);
+  write_all(STDERR_FILENO, record.data(), record.size());
   _exit(128 + signal);
 }
 
