@@ -66,16 +66,6 @@ static_assert(std::atomic<const char*>::is_always_lock_free &&
 
 void withdraw_log_view() { log_view.fd.store(-1); }
 
-// The stop number for a failed open, from the system's reason.
-int open_failure_number(int error) {
-  switch (error) {
-    case ENOENT: return fatal::kFileNotFound;  // the file or a directory on its path is missing
-    case EACCES:
-    case EPERM: return fatal::kPermissionDenied;
-    default: return fatal::kOpenFailure;  // a directory, a path through a file, no memory ...
-  }
-}
-
 // Writes all of `data`; false on a failure of the system.
 bool write_all(int fd, const char* data, size_t size) {
   while (size > 0) {
@@ -108,6 +98,15 @@ bool write_all_waiting(int fd, const char* data, size_t size) {
 }
 
 }  // namespace
+
+int open_failure_number(int error) {
+  switch (error) {
+    case ENOENT: return fatal::kFileNotFound;  // the file or a directory on its path is missing
+    case EACCES:
+    case EPERM: return fatal::kPermissionDenied;
+    default: return fatal::kOpenFailure;  // a directory, a path through a file, no memory ...
+  }
+}
 
 std::string_view trim_right(std::string_view text) {
   size_t end = text.find_last_not_of(' ');

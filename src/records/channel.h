@@ -121,6 +121,10 @@ class InputChannel {
   long records_read_ = 0;
 };
 
+// The stop number of an opening the system refused with `error`: 29 for a
+// missing file or folder, 9 for a permission, 30 for any other reason.
+int open_failure_number(int error);
+
 // Trailing blanks cut from a fixed-length text (file names, IDs).
 std::string_view trim_right(std::string_view text);
 

@@ -51,6 +51,9 @@ pid_t start_torvalen(const ScratchFolder& dir, const std::vector<std::string>& a
     set_limit(RLIMIT_AS, how.address_space_limit);
     set_limit(RLIMIT_FSIZE, how.file_size_limit);
     for (const int signal : how.ignored) std::signal(signal, SIG_IGN);
+    if (how.unprivileged && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+      _exit(127);
+    }
     std::vector<char*> argv;
     std::string binary = TORVALEN_BINARY;
     argv.push_back(binary.data());

@@ -30,6 +30,9 @@ struct Surroundings {
   long address_space_limit = 0;   // bytes, 0 for none
   long file_size_limit = 0;       // bytes, 0 for none
   std::vector<int> ignored = {};  // signals ignored from the start, as nohup leaves SIGHUP
+  // Started by the superuser, who passes every permission check, the binary
+  // runs as nobody instead.
+  bool unprivileged = false;
 };
 
 // AddressSanitizer reserves far more address space than any cap allows, so
