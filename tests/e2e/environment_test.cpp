@@ -236,8 +236,9 @@ TEST_P(Interrupts, EndWith128PlusTheSignalAndSaySoLast) {
   Surroundings how;
   if (c.ignored) how.ignored = {c.signal};
   const pid_t pid = start_torvalen(dir, {"in.txt"}, how);
-  // A FIFO that never had a writer shows no hang-up: this waits for the
-  // first bytes of the file, the run's deadline only a guard.
+  // A FIFO that never had a writer shows no hang-up, so this waits for the
+  // first bytes of the file; the minute only guards against a run that
+  // never gets there.
   pollfd wait{fifo, POLLIN, 0};
   const bool writing = poll(&wait, 1, 60000) == 1 && (wait.revents & POLLIN) != 0;
   kill(pid, c.signal);
