@@ -1,8 +1,9 @@
 // The fuzz build's fatal stop. It replaces the records unit's one at link
 // time (this object defines every symbol of that unit's fatal_stop.o, so
-// the archive member is never pulled in): instead of ending the process it
-// throws FatalStop, so a target can tell a correct stop from a fault and
-// the fuzzer keeps running. The production program is not touched.
+// the archive member is never pulled in; the texts come from fatal_text.o,
+// the program's own table): instead of ending the process it throws
+// FatalStop, so a target can tell a correct stop from a fault and the
+// fuzzer keeps running. The production program is not touched.
 #include "fuzz_support.h"
 
 #include <fcntl.h>
@@ -17,16 +18,6 @@
 #include "testing/scratch_folder.h"
 
 namespace torvalen {
-
-std::string_view fatal_text(int number) {
-  switch (number) {
-    case fatal::kEndOfFile: return "end-of-file during read";
-    case fatal::kFileNotFound: return "file not found";
-    case fatal::kWriteError: return "error during write";
-    case fatal::kConversionError: return "input conversion error";
-    default: return "fatal error";
-  }
-}
 
 void fatal_stop(int number, FatalPlace) { throw fuzzing::FatalStop{number}; }
 void fatal_stop(int number, std::string_view, FatalPlace) { throw fuzzing::FatalStop{number}; }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "records/fatal_stop.h"
+#include "records/interrupt_stop.h"
 #include "records/memory_stop.h"
 #include "road/road.h"
 
@@ -43,6 +44,10 @@ int main(int argc, char** argv) {
                          "no instruction file named; usage: torvalen <instruction file>", {});
   }
   torvalen::stop_on_allocation_failure();
+  torvalen::stop_on_interrupt();
   torvalen::run_torvalen(argv[1]);
+  // Every file is complete and closed: a signal from here on waits, and the
+  // run ends as the finished run it is.
+  torvalen::hold_interrupts();
   return 0;
 }

@@ -1,6 +1,7 @@
 #include "records/channel.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,15 +45,27 @@ bool stopping = false;
 // The channel marked as the log; cleared when it closes or fails to write.
 OutputChannel* log_channel = nullptr;
 
-// The stop number for a failed open, from the system's reason.
-int open_failure_number(int error) {
-  switch (error) {
-    case ENOENT: return fatal::kFileNotFound;  // the file or a directory on its path is missing
-    case EACCES:
-    case EPERM: return fatal::kPermissionDenied;
-    default: return fatal::kOpenFailure;  // a directory, a path through a file, no memory ...
-  }
-}
+// The log as the interrupt handler sees it, in lock-free atomics: the
+// handler may run between any two instructions of the run. Published by
+// mark_as_log, withdrawn (fd first) when the log closes or fails.
+struct LogView {
+  std::atomic<int> fd{-1};
+  // The log's buffer. It was reserved a block and a sixteenth when the log
+  // opened, and end_record leaves less than a block in it, so it never
+  // moves: the log's records are far shorter than the room left.
+  std::atomic<const char*> base{nullptr};
+  std::atomic<const std::atomic<size_t>*> completed{nullptr};
+  std::atomic<long long> written{0};  // bytes in the file before base[0]
+  // A regular file's offset tells how far a flush the signal cut into got.
+  std::atomic<bool> regular{false};
+  std::atomic<bool> flushing{false};
+};
+LogView log_view;
+static_assert(std::atomic<const char*>::is_always_lock_free &&
+              std::atomic<long long>::is_always_lock_free &&
+              std::atomic<size_t>::is_always_lock_free);
+
+void withdraw_log_view() { log_view.fd.store(-1); }
 
 // Writes all of `data`; false on a failure of the system.
 bool write_all(int fd, const char* data, size_t size) {
@@ -68,7 +81,33 @@ bool write_all(int fd, const char* data, size_t size) {
   return true;
 }
 
+// As write_all on a descriptor that does not block: waits at most a second
+// each time the file has no room.
+bool write_all_waiting(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      pollfd room{fd, POLLOUT, 0};
+      if (errno != EAGAIN || ::poll(&room, 1, 1000) != 1) return false;
+      continue;
+    }
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
 }  // namespace
+
+int open_failure_number(int error) {
+  switch (error) {
+    case ENOENT: return fatal::kFileNotFound;  // the file or a directory on its path is missing
+    case EACCES:
+    case EPERM: return fatal::kPermissionDenied;
+    default: return fatal::kOpenFailure;  // a directory, a path through a file, no memory ...
+  }
+}
 
 std::string_view trim_right(std::string_view text) {
   size_t end = text.find_last_not_of(' ');
@@ -103,15 +142,26 @@ OutputChannel& OutputChannel::console() {
 
 void OutputChannel::end_record() {
   buffer_.append("\r\n", 2);
+  completed_.store(buffer_.size(), std::memory_order_release);
   if (flush_each_record_ || buffer_.size() >= kBlockSize) flush();
 }
 
 bool OutputChannel::write_buffer() noexcept {
   if (fd_ < 0 || buffer_.empty()) return true;
+  const bool log = log_channel == this;
+  if (log) log_view.flushing.store(true);
   const bool written = write_all(fd_, buffer_.data(), buffer_.size());
+  // In this order, an interrupt in between finds nothing to write again.
+  completed_.store(0);
+  written_ += static_cast<long long>(buffer_.size());
+  if (log) log_view.written.store(written_);
   // What could not be written is dropped, so the stop does not try again.
   buffer_.clear();
-  if (!written && log_channel == this) log_channel = nullptr;
+  if (!written && log) {
+    withdraw_log_view();
+    log_channel = nullptr;
+  }
+  if (log) log_view.flushing.store(false);
   return written;
 }
 
@@ -131,14 +181,28 @@ void OutputChannel::close() {
   flush();
   if (fd_ == STDOUT_FILENO) return;  // the console stays open to the end
   forget(open_outputs(), this);
-  if (log_channel == this) log_channel = nullptr;
+  if (log_channel == this) {
+    withdraw_log_view();
+    log_channel = nullptr;
+  }
   int fd = fd_;
   fd_ = -1;
   // A delayed write error may first show at the close.
   if (::close(fd) != 0 && errno != EINTR && !stopping) stop_on_write_error();
 }
 
-void OutputChannel::mark_as_log() { log_channel = this; }
+void OutputChannel::mark_as_log() {
+  if (fd_ < 0) return;
+  buffer_.reserve(kBlockSize + kBlockSize / 16);
+  struct stat info;
+  log_view.regular.store(::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode));
+  log_view.base.store(buffer_.data());
+  log_view.completed.store(&completed_);
+  log_view.written.store(written_);
+  log_view.flushing.store(false);
+  log_view.fd.store(fd_);
+  log_channel = this;
+}
 
 bool OutputChannel::flush_then_write(std::string_view record) noexcept {
   return write_buffer() && fd_ >= 0 && write_all(fd_, record.data(), record.size());
@@ -318,9 +382,40 @@ void InputChannel::close() {
 
 void write_last_log_record(std::string_view record) noexcept {
   OutputChannel* log = log_channel;
+  withdraw_log_view();
   log_channel = nullptr;  // one try: a failure here must not come back
   stopping = true;
   if (log != nullptr && log->is_open()) (void)log->flush_then_write(record);
+}
+
+void write_interrupt_record(std::string_view record) noexcept {
+  const int fd = log_view.fd.load();
+  if (fd < 0) return;
+  const char* base = log_view.base.load();
+  const size_t completed = log_view.completed.load()->load(std::memory_order_acquire);
+  size_t start = 0;  // the first byte of the buffer not in the file yet
+  if (log_view.regular.load()) {
+    const long long done =
+        static_cast<long long>(::lseek(fd, 0, SEEK_CUR)) - log_view.written.load();
+    start = done < 0 ? completed : std::min(static_cast<size_t>(done), completed);
+    if (write_all(fd, base + start, completed - start)) {
+      (void)write_all(fd, record.data(), record.size());
+    }
+    return;
+  }
+  // A pipe or a terminal: a reader that stopped reading must not hold the
+  // end, so each wait for room is bounded (the descriptor is the log's own
+  // opening, shared with no one).
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+  if (log_view.flushing.load()) {
+    // How far the cut flush got is unknown: the message starts a record of
+    // its own instead of being glued to a part of one.
+    start = completed;
+    if (!write_all_waiting(fd, "\r\n", 2)) return;
+  }
+  if (write_all_waiting(fd, base + start, completed - start)) {
+    (void)write_all_waiting(fd, record.data(), record.size());
+  }
 }
 
 void close_all_channels() noexcept {

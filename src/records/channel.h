@@ -3,6 +3,7 @@
 // to the fatal stop, which flushes and closes it.
 #pragma once
 
+#include <atomic>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -36,7 +37,8 @@ class OutputChannel {
   // Appends text to the record being built.
   void append(std::string_view text) { buffer_.append(text); }
   void append(char c) { buffer_.push_back(c); }
-  // Ends the record being built with CR LF.
+  // Ends the record being built with CR LF. After it the buffer holds less
+  // than a block, so a record shorter than the 64 kB left never moves it.
   void end_record();
   // Writes a whole record: `text` then CR LF.
   void write_record(std::string_view text) {
@@ -48,8 +50,9 @@ class OutputChannel {
 
   void flush();
   void close();
-  // Makes this channel the log: a fatal stop writes its diagnostic here as
-  // the last record (until the channel closes or a write to it fails).
+  // Makes this channel the log: a fatal stop or an interrupt writes its
+  // diagnostic here as the last record (until the channel closes or a write
+  // to it fails).
   void mark_as_log();
   // Flushes the buffer, then writes `record` straight to the file, without
   // allocating; false when a write fails. For the fatal stop.
@@ -70,6 +73,10 @@ class OutputChannel {
   std::string path_;
   bool flush_each_record_;
   std::string buffer_;
+  // Bytes of whole records at the start of buffer_: what an interrupt may
+  // still write of the log (a record being built stays out).
+  std::atomic<size_t> completed_{0};
+  long long written_ = 0;  // bytes written to the file so far
 };
 
 // A file read record by record. A record ends at LF, at CR LF, or at a CR
@@ -132,6 +139,10 @@ class InputChannel {
   bool eof_ = false;
   long records_read_ = 0;
 };
+
+// The stop number of an opening the system refused with `error`: 29 for a
+// missing file or folder, 9 for a permission, 30 for any other reason.
+int open_failure_number(int error);
 
 // Trailing blanks cut from a fixed-length text (file names, IDs).
 std::string_view trim_right(std::string_view text);

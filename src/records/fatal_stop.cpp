@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "records/channel.h"
+#include "records/interrupt_stop.h"
 #include "records/open_channels.h"
 
 namespace torvalen {
@@ -83,34 +84,10 @@ void write_to_stderr(const LineBuffer& line) {
 
 }  // namespace
 
-std::string_view fatal_text(int number) {
-  switch (number) {
-    case fatal::kUsage: return "no instruction file named";
-    case fatal::kFileNameUnset: return "file name not set";
-    case fatal::kBadInstruction: return "instruction value not usable";
-    case fatal::kPedigreeLoop: return "individual is its own ancestor";
-    case fatal::kReferenceTooSmall: return "too few individuals in the reference population";
-    case fatal::kNotRewindable: return "file read more than once cannot be rewound";
-    case fatal::kFileChanged: return "file changed while it was read";
-    case fatal::kFileNamedTwice: return "same file named twice";
-    case fatal::kNotPlainText: return "file is not plain text";
-    case fatal::kReadFailure: return "read failure";
-    case fatal::kPermissionDenied: return "permission to access file denied";
-    case fatal::kEndOfFile: return "end-of-file during read";
-    case fatal::kFileNotFound: return "file not found";
-    case fatal::kOpenFailure: return "open failure";
-    case fatal::kWriteError: return "error during write";
-    case fatal::kNoMemory: return "insufficient virtual memory";
-    case fatal::kSyntaxError: return "syntax error in input value";
-    case fatal::kConversionError: return "input conversion error";
-    case fatal::kTooManyCollisions: return "too many collisions";
-    default: return "fatal error";
-  }
-}
-
 void fatal_stop(int number, FatalPlace place) { fatal_stop(number, fatal_text(number), place); }
 
 void fatal_stop(int number, std::string_view text, FatalPlace place) {
+  hold_interrupts();       // this stop's line is the last word, and its number the status
   static LineBuffer line;  // static: large, and the stack may be short too
   line.clear();
   line.add("torvalen: error ");
@@ -128,6 +105,7 @@ void fatal_stop(int number, std::string_view text, FatalPlace place) {
 }
 
 void fatal_stop_plain(int status, std::string_view text) {
+  hold_interrupts();
   static LineBuffer line;
   line.clear();
   line.add(text);

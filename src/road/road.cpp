@@ -52,14 +52,17 @@ void run_torvalen(std::string_view instruction_path, PhaseObserver* observer) {
   const RunFileNames files = check_files_written(settings);
 
   // Step 3: the log and its header; then every other check the instructions
-  // alone allow, so that a stop is the log's last record. The field numbers
-  // of lines 2 and 5 are checked by the readers, against first records.
+  // alone allow, so that a stop is the log's last record, the result files
+  // among them: one that cannot be written is found before the computing.
+  // The field numbers of lines 2 and 5 are checked by the readers, against
+  // first records.
   phase(observer, "log header");
   OutputChannel log(unit::kLog, files.log);
   log.mark_as_log();
   WRITEHEADERLOGFILE(settings, log);
   check_instructions(settings);
   check_rewindable_inputs(files);
+  check_output_files(settings, files);
 
   // Every phase ends with the log's records in the file, so that a run
   // ended from outside leaves a log as far as it got.

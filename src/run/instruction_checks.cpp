@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -124,6 +126,44 @@ void check_rewindable(const std::string& name, int line, std::string_view what) 
                  " is read more than once, so it must be a regular file, not a pipe, FIFO, "
                  "socket or terminal",
              FatalPlace{unit::kInput, name});
+}
+
+// Why the opening of `path` for writing would fail, and the stop number it
+// would give; number 0 when it would not. Looks with the effective rights,
+// as the opening does.
+struct WriteFault {
+  int number = 0;
+  std::string reason;
+};
+
+WriteFault write_fault(const std::string& path) {
+  auto fault = [](int error, const char* reason) {
+    return WriteFault{open_failure_number(error),
+                      reason != nullptr ? reason : std::strerror(error)};
+  };
+  if (!path.empty() && path.back() == '/') return fault(EISDIR, "it names a folder");
+  struct stat info;
+  if (::stat(path.c_str(), &info) == 0) {
+    if (S_ISDIR(info.st_mode)) return fault(EISDIR, "it is a directory");
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0) return {};
+    const int error = errno;
+    return fault(error, error == EACCES ? "the file does not allow writing" : nullptr);
+  }
+  int error = errno;
+  if (error == ENOENT) {
+    // Not there yet: it is created in its folder.
+    std::string folder = std::filesystem::path(path).parent_path().string();
+    if (folder.empty()) folder = ".";
+    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0) return {};
+    error = errno;
+    if (error == EACCES) return fault(error, "its folder does not allow writing");
+  }
+  switch (error) {
+    case ENOENT: return fault(error, "its folder does not exist");
+    case ENOTDIR: return fault(error, "a part of its folder is not a directory");
+    case EACCES: return fault(error, "a folder on its path cannot be searched");
+    default: return fault(error, nullptr);
+  }
 }
 
 }  // namespace
@@ -255,6 +295,30 @@ void check_rewindable_inputs(const RunFileNames& names) {
   check_rewindable(names.pedigree, 1, "pedigree file");
   check_rewindable(names.reference_list, 3, "file of individuals in the mean-kinship calculation");
   check_rewindable(names.report_list, 4, "file of individuals to report on");
+}
+
+void check_output_files(const Settings& settings, const RunFileNames& names) {
+  struct Output {
+    int line;
+    std::string_view name;
+    const char* what;
+  };
+  const Output outputs[] = {
+      {5, settings.CALCINBR ? kInbreedingFileName : std::string_view(),
+       "TVN_InbrCoef.txt, the file of the calculated inbreeding coefficients"},
+      {7, names.individual_results, "the file with mean kinship per individual"},
+      {7, names.population_results,
+       "the file with mean kinship per individual in breeding population"},
+  };
+  for (const Output& output : outputs) {
+    if (output.name.empty()) continue;
+    const WriteFault fault = write_fault(std::string(output.name));
+    if (fault.number == 0) continue;
+    fatal_stop(fault.number,
+               "instruction line " + std::to_string(output.line) + ": cannot write " + output.what +
+                   ": " + fault.reason,
+               FatalPlace{unit::kResult, output.name});
+  }
 }
 
 void check_pedigree_field_numbers(const Settings& settings, bool has_record, int32_t values,

@@ -58,6 +58,16 @@ void check_instructions(const Settings& settings);
 // names no file is left to the opening.
 void check_rewindable_inputs(const RunFileNames& names);
 
+// Made right after check_rewindable_inputs, so that a result file the run
+// could not write stops it before the computing, not after: each file the
+// run will write besides the open log (TVN_InbrCoef.txt in the working
+// folder when `settings` has the coefficients calculated, then both files
+// of line 7) must, when it exists, be no directory and allow writing, and
+// otherwise lie in an existing folder that allows writing. Stops with the
+// number the opening would give (29, 9 or 30), naming the instruction line
+// and the file; looks without creating or emptying anything.
+void check_output_files(const Settings& settings, const RunFileNames& names);
+
 // The two checks that need a data file's first record, made by its reader
 // before anything is sized by a field number. Field numbers outside the
 // values of the first record would read past the records.

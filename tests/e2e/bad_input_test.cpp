@@ -182,14 +182,17 @@ std::vector<BadInput> bad_inputs() {
        "",
        {kHeaderEnd},
        {}},
+      // Found right after the header, before anything is computed.
       {"ResultFileIsDirectory",
        {{"mk.txt", kDirectory}},
        30,
-       {"open failure", "channel 991", "/mk.txt"},
+       {"instruction line 7: cannot write the file with mean kinship per individual: it is a "
+        "directory",
+        "channel 991", "/mk.txt"},
        Where::kNone,
        "",
-       kKinshipLines,
-       {{"pop.txt", kPopulationFile}, {"TVN_InbrCoef.txt", kInbreedingFile}}},
+       {kHeaderEnd},
+       {{"pop.txt", kMissing}, {"TVN_InbrCoef.txt", kMissing}}},
 
       // ---- empty and blank pedigrees: no record gives the field numbers
       {"EmptyPedigree",
@@ -417,11 +420,13 @@ std::vector<BadInput> bad_inputs() {
       {"ResultFileInMissingDirectory",
        {{"in.txt", instructions_with(7, "'nodir/mk.txt' pop.txt")}},
        29,
-       {"file not found", "channel 991", "/nodir/mk.txt"},
+       {"instruction line 7: cannot write the file with mean kinship per individual: its folder "
+        "does not exist",
+        "channel 991", "/nodir/mk.txt"},
        Where::kNone,
        "",
-       kKinshipLines,
-       {{"pop.txt", kPopulationFile}, {"TVN_InbrCoef.txt", kInbreedingFile}}},
+       {kHeaderEnd},
+       {{"pop.txt", kMissing}, {"TVN_InbrCoef.txt", kMissing}}},
       {"ResultFileOnDevFull",
        {{"in.txt", instructions_with(7, "'/dev/full' pop.txt")}},
        38,

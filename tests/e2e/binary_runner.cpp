@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <stdexcept>
 #include <string_view>
 
@@ -70,6 +71,10 @@ pid_t start_torvalen(const ScratchFolder& dir, const std::vector<std::string>& a
     for (const int fd : how.closed) close(fd);
     set_limit(RLIMIT_AS, how.address_space_limit);
     set_limit(RLIMIT_FSIZE, how.file_size_limit);
+    for (const int signal : how.ignored) std::signal(signal, SIG_IGN);
+    if (how.unprivileged && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+      _exit(127);
+    }
     std::vector<char*> argv;
     std::string binary = TORVALEN_BINARY;
     argv.push_back(binary.data());

@@ -27,8 +27,12 @@ struct Surroundings {
   // When set, standard output goes there (a pipe end), and the test's copy
   // is closed once the binary has started.
   int stdout_fd = -1;
-  long address_space_limit = 0;  // bytes, 0 for none
-  long file_size_limit = 0;      // bytes, 0 for none
+  long address_space_limit = 0;   // bytes, 0 for none
+  long file_size_limit = 0;       // bytes, 0 for none
+  std::vector<int> ignored = {};  // signals ignored from the start, as nohup leaves SIGHUP
+  // Started by the superuser, who passes every permission check, the binary
+  // runs as nobody instead.
+  bool unprivileged = false;
   // NAME=value entries added to the inherited environment, each in place
   // of an inherited one of the same name.
   std::vector<std::string> environment = {};

@@ -1,14 +1,18 @@
 // The binary in the surroundings a shell gives it: closed descriptors, a
-// reader that goes away, a full disk, a file-size limit, an empty argument.
-// A sound run comes out the same; a run ended from outside exits 38 with a
-// message naming the file or standard output, and its log holds every
-// record written before the stop, then that message.
+// reader that goes away, a full disk, a file-size limit, an empty argument,
+// a signal. A sound run comes out the same; a run ended from outside exits
+// 38 (or 128 plus the signal) with a message naming the file or standard
+// output (or the signal), and its log holds every record written before the
+// stop, then that message.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -197,6 +201,110 @@ TEST(Environment, FileSizeLimitIsAWriteErrorNotASignal) {
   expect_log_tail(dir.read("run.log"), {new_number_record(4000)}, run.err);
   EXPECT_EQ(dir.read("TVN_InbrCoef.txt").size(), 32768u);  // what fitted stays
 }
+
+// -------------------------------------------------------------- signals
+
+// A run of 4000 founders, each in both lists: TVN_InbrCoef.txt, pop.txt
+// and mk.txt each hold far more than a pipe.
+void write_large_job(const ScratchFolder& dir, const std::string& fifo = "") {
+  std::string all;
+  for (int k = 1; k <= 4000; ++k) all += "F" + std::to_string(k) + "\n";
+  std::vector<File> files = {{"ped.txt", founders(4000)}, {"incl.txt", all}, {"comp.txt", all}};
+  if (!fifo.empty()) files.push_back({fifo, kFifo});
+  lay_out(dir, files);
+}
+
+struct Interrupt {
+  std::string name;
+  int signal;
+  std::string held;  // the result file the run is writing when the signal comes
+  // The log's last record before the message; empty: the finished run's
+  // whole log.
+  std::string last_record;
+  std::vector<std::string> written;  // result files complete before
+  std::vector<std::string> absent;   // result files not begun
+  bool ignored = false;              // ignored from the start: the run goes on
+};
+
+void PrintTo(const Interrupt& c, std::ostream* os) { *os << c.name; }
+
+class Interrupts : public ::testing::TestWithParam<Interrupt> {};
+
+// The held result file is a FIFO that the test opens and does not read:
+// the run waits inside the write of that file, which holds more than the
+// pipe, until the signal ends it.
+TEST_P(Interrupts, EndWith128PlusTheSignalAndSaySoLast) {
+  const Interrupt& c = GetParam();
+  ScratchFolder finished;
+  write_large_job(finished);
+  ASSERT_EQ(run_torvalen(finished, {"in.txt"}).status, 0);
+
+  ScratchFolder dir;
+  write_large_job(dir, c.held);
+  const int fifo = open((dir.path() / c.held).c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(fifo, 0);
+  Surroundings how;
+  if (c.ignored) how.ignored = {c.signal};
+  const pid_t pid = start_torvalen(dir, {"in.txt"}, how);
+  // A FIFO that never had a writer shows no hang-up, so this waits for the
+  // first bytes of the file; the minute only guards against a run that
+  // never gets there.
+  pollfd wait{fifo, POLLIN, 0};
+  const bool writing = poll(&wait, 1, 60000) == 1 && (wait.revents & POLLIN) != 0;
+  kill(pid, c.signal);
+  fcntl(fifo, F_SETFL, 0);
+  std::string held;
+  char buffer[65536];
+  for (ssize_t n; (n = read(fifo, buffer, sizeof buffer)) > 0;) {
+    held.append(buffer, static_cast<size_t>(n));
+  }
+  close(fifo);
+  const RunResult run = finish_torvalen(dir, pid);
+  ASSERT_TRUE(writing) << "the run never wrote " << c.held << "\n" << run.err;
+
+  const std::string log = dir.read("run.log");
+  const std::string finished_log = finished.read("run.log");
+  const std::string finished_held = finished.read(c.held);
+  if (c.ignored) {
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(log, finished_log);
+    EXPECT_TRUE(held == finished_held);
+    return;
+  }
+  const std::string message = " Run interrupted by signal " + std::to_string(c.signal) +
+                              "; result files may be incomplete\r\n";
+  EXPECT_EQ(run.status, 128 + c.signal);
+  EXPECT_EQ(run.err, message);
+  const size_t cut = c.last_record.empty()
+                         ? finished_log.size()
+                         : finished_log.find(c.last_record + "\r\n") + c.last_record.size() + 2;
+  EXPECT_EQ(log, finished_log.substr(0, cut) + message);
+  EXPECT_LT(held.size(), finished_held.size());
+  EXPECT_TRUE(finished_held.compare(0, held.size(), held) == 0) << c.held << " is no prefix";
+  for (const std::string& name : c.written) EXPECT_EQ(dir.read(name), finished.read(name)) << name;
+  for (const std::string& name : c.absent) EXPECT_FALSE(dir.exists(name)) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Environment, Interrupts,
+    ::testing::Values(
+        Interrupt{"TermWhileWritingInbreeding",
+                  SIGTERM,
+                  "TVN_InbrCoef.txt",
+                  new_number_record(4000),
+                  {},
+                  {"pop.txt", "mk.txt"}},
+        Interrupt{
+            "IntWhileWritingPopulation", SIGINT, "pop.txt", "", {"TVN_InbrCoef.txt"}, {"mk.txt"}},
+        Interrupt{"HupWhileWritingIndividuals",
+                  SIGHUP,
+                  "mk.txt",
+                  "",
+                  {"TVN_InbrCoef.txt", "pop.txt"},
+                  {}},
+        Interrupt{"HupIgnoredFromTheStartChangesNothing", SIGHUP, "mk.txt", "", {}, {}, true}),
+    [](const auto& info) { return info.param.name; });
 
 // ------------------------------------------------------------ arguments
 

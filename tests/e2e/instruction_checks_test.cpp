@@ -3,6 +3,7 @@
 // at fault; where the log may be written, it holds the header and then that
 // message. Sound variants of the same lines run to the end.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -288,6 +289,123 @@ INSTANTIATE_TEST_SUITE_P(
         // column 200 leaves no "!" in the name.
         LineCheck{"CommentAtColumn200", 1, "ped.txt" + std::string(192, ' ') + "!# pedigree", 0,
                   " ped.txt" + std::string(72, ' ') + "\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ------------------------------------------------------------ the outputs
+
+// A result file the run could not write stops it right after the header,
+// before any data file is read, with the number its opening would give.
+struct OutputCheck {
+  const char* name;
+  std::vector<std::pair<int, std::string>> lines;  // instruction lines changed
+  std::vector<File> files;                         // files changed or added
+  std::string locked;  // a file (made read-only) or a folder (made unwritable)
+  int status;
+  std::string message;  // before ", channel 991, file ..."; status 0: none
+  std::string file;     // the file the message names
+};
+
+void PrintTo(const OutputCheck& c, std::ostream* os) { *os << c.name; }
+
+class OutputChecks : public ::testing::TestWithParam<OutputCheck> {};
+
+TEST_P(OutputChecks, StopRightAfterTheHeaderCreatingNothing) {
+  const OutputCheck& c = GetParam();
+  ScratchFolder dir;
+  std::vector<File> files = c.files;
+  files.push_back({"in.txt", instructions_with(c.lines)});
+  lay_out(dir, files);
+  // The run, unprivileged, writes its log here; the locked entry it may not.
+  chmod(dir.path().c_str(), 0777);
+  if (!c.locked.empty()) {
+    const fs::path locked = dir.path() / c.locked;
+    if (!fs::exists(locked)) fs::create_directory(locked);
+    chmod(locked.c_str(), fs::is_directory(locked) ? 0555 : 0444);
+  }
+  auto before = dir.snapshot();
+
+  const RunResult run = run_torvalen(dir, {"in.txt"}, {.unprivileged = true});
+
+  EXPECT_EQ(run.status, c.status) << run.err;
+  const std::string log = dir.read("run.log");
+  if (c.status == 0) {
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(dir.exists("mk.txt"));
+    return;
+  }
+  EXPECT_EQ(run.err, "torvalen: error " + std::to_string(c.status) + ": " + c.message +
+                         ", channel 991, file " + (dir.path() / c.file).string() + "\r\n");
+  expect_log_tail(log, {quantiles_record(4)}, run.err);
+  EXPECT_EQ(run.out.find("Reading"), std::string::npos) << run.out;
+  before["run.log"] = log;
+  EXPECT_EQ(dir.snapshot(), before) << "a file other than the log was created or changed";
+}
+
+const char* const kIndividualFile = "the file with mean kinship per individual";
+const char* const kPopulationFile =
+    "the file with mean kinship per individual in breeding population";
+
+std::string cannot_write(int line, const std::string& what, const std::string& reason) {
+  return "instruction line " + std::to_string(line) + ": cannot write " + what + ": " + reason;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InstructionChecks, OutputChecks,
+    ::testing::Values(
+        OutputCheck{"MissingFolder",
+                    {{7, "'nowhere/mk.txt' pop.txt"}},
+                    {},
+                    "",
+                    29,
+                    cannot_write(7, kIndividualFile, "its folder does not exist"),
+                    "nowhere/mk.txt"},
+        OutputCheck{"FolderThatIsAFile",
+                    {{7, "mk.txt 'ped.txt/pop.txt'"}},
+                    {},
+                    "",
+                    30,
+                    cannot_write(7, kPopulationFile, "a part of its folder is not a directory"),
+                    "ped.txt/pop.txt"},
+        OutputCheck{"DirectoryAsResultFile",
+                    {},
+                    {{"pop.txt", kDirectory}},
+                    "",
+                    30,
+                    cannot_write(7, kPopulationFile, "it is a directory"),
+                    "pop.txt"},
+        OutputCheck{"DirectoryAsInbreedingOutput",
+                    {},
+                    {{"TVN_InbrCoef.txt", kDirectory}},
+                    "",
+                    30,
+                    cannot_write(5,
+                                 "TVN_InbrCoef.txt, the file of the calculated inbreeding "
+                                 "coefficients",
+                                 "it is a directory"),
+                    "TVN_InbrCoef.txt"},
+        OutputCheck{"ReadOnlyResultFile",
+                    {},
+                    {{"mk.txt", "an older result\n"}},
+                    "mk.txt",
+                    9,
+                    cannot_write(7, kIndividualFile, "the file does not allow writing"),
+                    "mk.txt"},
+        OutputCheck{"FolderThatAllowsNoWriting",
+                    {{7, "mk.txt 'locked/pop.txt'"}},
+                    {},
+                    "locked",
+                    9,
+                    cannot_write(7, kPopulationFile, "its folder does not allow writing"),
+                    "locked/pop.txt"},
+        // Read coefficients: TVN_InbrCoef.txt is not written, so a folder of
+        // that name is no fault.
+        OutputCheck{"InbreedingOutputNotWrittenWhenRead",
+                    {{5, "inbr.txt 1 2"}},
+                    {{"TVN_InbrCoef.txt", kDirectory}, {"inbr.txt", kCoefficients}},
+                    "",
+                    0,
+                    "",
+                    ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

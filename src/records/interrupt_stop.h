@@ -1,0 +1,21 @@
+// The end of a run stopped from outside (SIGINT, SIGTERM, SIGHUP): the
+// records the log has completed reach it, then a record saying the run was
+// interrupted, also on standard error, and the process exits with 128 plus
+// the signal's number. A later reader of the log can tell such a run from a
+// finished one.
+#pragma once
+
+namespace torvalen {
+
+// Installs the handler for SIGINT, SIGTERM and SIGHUP, except for a signal
+// ignored when the process started (as nohup leaves SIGHUP): the caller
+// asked for the run not to end on it. While the handler runs, the other two
+// signals wait.
+void stop_on_interrupt();
+
+// Holds the three signals until the process ends: the fatal stop and the
+// normal end call it, so that a signal arriving then neither adds a second
+// message nor changes the status of a run whose end is already written.
+void hold_interrupts() noexcept;
+
+}  // namespace torvalen
