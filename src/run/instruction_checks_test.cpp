@@ -37,18 +37,15 @@ Settings sound_settings() {
   s.MKPOPFILE = padded("pop.txt", 100);
   s.NQUANT = 4;
   s.LOGFILE = padded("run.log", 100);
-  s.instruction_lines[5] = "!calculate";
-  s.instruction_lines[7] = "mk.txt pop.txt";
   return s;
 }
 
-// Reading the coefficients from `line` (the settings already as read).
-void read_inbreeding(Settings& s, const std::string& line, int32_t id_field, int32_t f_field) {
+// Reading the coefficients from a file (the settings as line 5 gave them).
+void read_inbreeding(Settings& s, int32_t id_field, int32_t f_field) {
   s.CALCINBR = false;
   s.INBRFILE = padded("inbr.txt", 100);
   s.IFIELDIDINBR = id_field;
   s.IFIELDINBR = f_field;
-  s.instruction_lines[5] = line;
 }
 
 void markers(Settings& s, int32_t position, const std::string& side) {
@@ -88,8 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Field numbers are not read with "!calculate", so none is needed.
         CheckCase{"CalculateLeavesFieldNumbersAlone", [](Settings& s) { s.IFIELDINBR = -1; }, 0,
                   ""},
-        CheckCase{"FieldNumbersOfLineFive",
-                  [](Settings& s) { read_inbreeding(s, "inbr.txt 1 2", 1, 2); }, 0, ""},
+        CheckCase{"FieldNumbersOfLineFive", [](Settings& s) { read_inbreeding(s, 1, 2); }, 0, ""},
         CheckCase{"ZeroQuantiles", [](Settings& s) { s.NQUANT = 0; }, 0, ""},
         CheckCase{"MarkerCountedFromTheLeft", [](Settings& s) { markers(s, 1, "left"); }, 0, ""},
         CheckCase{"MarkerCountedFromTheRight", [](Settings& s) { markers(s, 25, "right"); }, 0, ""},
@@ -104,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                   3, "instruction line 7"},
         CheckCase{"UnsetInbreedingFile",
                   [](Settings& s) {
-                    read_inbreeding(s, "'' 1 2", 1, 2);
+                    read_inbreeding(s, 1, 2);
                     s.INBRFILE = padded("", 100);
                   },
                   3, "instruction line 5"},
@@ -116,16 +112,15 @@ INSTANTIATE_TEST_SUITE_P(
                   "'res2/pop.txt'"},
         CheckCase{"SlashLeavingFieldNumbersUnset",
                   [](Settings& s) {
-                    read_inbreeding(s, "data/inbr.txt 1 2", 0, 0);
+                    read_inbreeding(s, 0, 0);
                     s.slash_cut_values[5] = "data/inbr.txt";
                   },
                   4, "instruction line 5: the slash in data/inbr.txt"},
 
         // ---- values the run cannot use
-        CheckCase{"IdFieldBelowOne", [](Settings& s) { read_inbreeding(s, "inbr.txt 0 2", 0, 2); },
-                  4, "instruction line 5: the field numbers 0 and 2 .*at least 1"},
-        CheckCase{"CoefficientFieldBelowOne",
-                  [](Settings& s) { read_inbreeding(s, "inbr.txt 1 -3", 1, -3); }, 4,
+        CheckCase{"IdFieldBelowOne", [](Settings& s) { read_inbreeding(s, 0, 2); }, 4,
+                  "instruction line 5: the field numbers 0 and 2 .*at least 1"},
+        CheckCase{"CoefficientFieldBelowOne", [](Settings& s) { read_inbreeding(s, 1, -3); }, 4,
                   "instruction line 5: the field numbers 1 and -3"},
         CheckCase{"NeitherSingleNorMultiple", [](Settings& s) { s.UNKNOWNMODE = 0; }, 4,
                   "instruction line 6 names neither"},
@@ -154,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"LineTwoBeforeTheLinesAfterIt",
                   [](Settings& s) {
                     s.INCLFILE = padded("", 100);
-                    read_inbreeding(s, "inbr.txt 0 2", 0, 2);
+                    read_inbreeding(s, 0, 2);
                     s.IFIELDSIRE = 3;
                   },
                   4, "instruction line 2"}),
@@ -178,7 +173,7 @@ Settings in_folder(const ScratchFolder& folder) {
 TEST(CheckFilesWritten, ReturnsTheNamesWithoutTrailingBlanks) {
   ScratchFolder folder;
   Settings s = in_folder(folder);
-  read_inbreeding(s, "inbr.txt 1 2", 1, 2);
+  read_inbreeding(s, 1, 2);
   const RunFileNames names = check_files_written(s);
   EXPECT_EQ(names.instructions, folder.path("in.txt"));
   EXPECT_EQ(names.pedigree, folder.path("ped.txt"));
@@ -253,7 +248,7 @@ TEST(CheckFilesWrittenDeathTest, InbreedingOutputCountsOnlyWhenCalculated) {
   EXPECT_EXIT(check_files_written(s), ExitedWithCode(10),
               "TVN_InbrCoef.txt, which the run writes as it calculates the coefficients "
               "\\(instruction line 5\\) is also the pedigree file");
-  read_inbreeding(s, "TVN_InbrCoef.txt 1 2", 1, 2);
+  read_inbreeding(s, 1, 2);
   s.INBRFILE = padded("TVN_InbrCoef.txt", 100);
   check_files_written(s);  // read, not written: last run's coefficients
 }

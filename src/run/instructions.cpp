@@ -65,7 +65,6 @@ class InstructionReader {
     number_ = number;
     record_ = next_instruction_record(channel_);
     line_ = fit_to_line(record_);
-    s_.instruction_lines[static_cast<size_t>(number)] = trim_right(line_);
   }
   const std::string& line() const { return line_; }
   const std::string& record() const { return record_; }

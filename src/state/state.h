@@ -45,11 +45,9 @@ struct Settings {
   int32_t MARKERPOS = 0;
   bool LEFTSIDE = false;
   int32_t NQUANT = 0;
-  // How the values were written, for the checks that look past the values
-  // themselves: each instruction line as read, without its comment (index
-  // 1..9), and the side word of line 6, lower-cased, before "right" stands
-  // in for any word but "left" (blank when the line gave none).
-  std::array<std::string, 10> instruction_lines;
+  // The side word of line 6 as written, lower-cased, before "right" stands
+  // in for any word but "left" (blank when the line gave none), for the
+  // check that refuses other words.
   std::string side_word;
   // By line (5 and 7, the free-form lines that hold names): the value that
   // an unquoted slash cut as the line was read, from its start to the next
