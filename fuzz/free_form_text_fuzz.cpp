@@ -2,9 +2,9 @@
 // here as FatalStop (fuzz_support.cpp). The first line of the input names
 // the items (read_items.h), the rest is the text, taken as one record. The
 // read may only end normally or stop with 24, 59 or 64; and a channel
-// holding the same record as its only line must give the same values and
-// the matching status (an end of the file for 24, the error number
-// otherwise).
+// holding the same record as its only line must refuse it exactly when it
+// is no plain text, and otherwise give the same values and the matching
+// status (an end of the file for 24, the error number otherwise).
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -24,10 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view input = as_text(data, size);
   const std::string_view kinds = take_line(input);
   std::string text(input);
-  // One record: no line feed inside, and no CR at its end, which a channel
-  // would drop.
+  // One record: no line end inside. A CR reads as a blank in a text, and
+  // ends a record in a channel.
   std::replace(text.begin(), text.end(), '\n', ' ');
-  while (!text.empty() && text.back() == '\r') text.pop_back();
+  std::replace(text.begin(), text.end(), '\r', ' ');
 
   ReadItems from_text(kinds);
   int stop = 0;
@@ -42,7 +42,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A channel drops a byte order mark at the start of its file; a text
   // that starts with one keeps it when the file holds it twice.
   const std::string kMark = "\xEF\xBB\xBF";
-  write_file("record.txt", text.rfind(kMark, 0) == 0 ? kMark + text : text);
+  const std::string file = text.rfind(kMark, 0) == 0 ? kMark + text : text;
+  write_file("record.txt", file);
+  // A channel refuses what is no plain text: a NUL byte in its first record,
+  // or the marks of UTF-16 and UTF-32 and the signature of gzip at its start.
+  const bool plain = file.find('\0') == std::string::npos && file.rfind("\xFF\xFE", 0) != 0 &&
+                     file.rfind("\xFE\xFF", 0) != 0 && file.rfind("\x1F\x8B", 0) != 0 &&
+                     file.rfind(std::string("\0\0\xFE\xFF", 4), 0) != 0;
+  int refused = 0;
+  try {
+    InputChannel probe(unit::kInput, "record.txt");
+  } catch (const FatalStop& open_stop) {
+    refused = open_stop.number;
+  }
+  if (refused != (plain ? 0 : fatal::kNotPlainText)) {
+    finding("the channel's open ended with " + std::to_string(refused));
+  }
+  if (refused != 0) return 0;
   InputChannel channel(unit::kInput, "record.txt");
   ReadItems from_channel(kinds);
   const int status = read_free_form(channel, from_channel.items());
