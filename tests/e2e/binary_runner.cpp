@@ -47,6 +47,24 @@ std::vector<std::string> environment_with(const std::vector<std::string>& added)
   return entries;
 }
 
+// The binary where a user without privileges can start it: the build may
+// lie in a folder closed to others (a clone under /root, say), so a copy in
+// a folder open to all is used. Made once, removed when the tests end.
+const std::string& binary_anyone_can_start() {
+  static ScratchFolder folder;
+  static const std::string path = [] {
+    const fs::path copy = folder.path() / "torvalen";
+    fs::copy_file(TORVALEN_BINARY, copy, fs::copy_options::overwrite_existing);
+    const fs::perms open_to_all = fs::perms::owner_all | fs::perms::group_read |
+                                  fs::perms::group_exec | fs::perms::others_read |
+                                  fs::perms::others_exec;
+    fs::permissions(folder.path(), open_to_all);
+    fs::permissions(copy, open_to_all);
+    return copy.string();
+  }();
+  return path;
+}
+
 }  // namespace
 
 pid_t start_torvalen(const ScratchFolder& dir, const std::vector<std::string>& args,
@@ -58,6 +76,7 @@ pid_t start_torvalen(const ScratchFolder& dir, const std::vector<std::string>& a
   std::vector<char*> envp;
   for (std::string& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);
+  std::string binary = how.unprivileged ? binary_anyone_can_start() : TORVALEN_BINARY;
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
@@ -76,7 +95,6 @@ pid_t start_torvalen(const ScratchFolder& dir, const std::vector<std::string>& a
       _exit(127);
     }
     std::vector<char*> argv;
-    std::string binary = TORVALEN_BINARY;
     argv.push_back(binary.data());
     std::vector<std::string> copies(args);
     for (std::string& arg : copies) argv.push_back(arg.data());
