@@ -35,7 +35,9 @@ QuantileClasses::QuantileClasses(std::span<const double> QUANTILES, int32_t NQUA
 }
 
 int32_t QuantileClasses::of(double X) const {
-  if (!ascending_ || nquant_ <= 1) return GETQUANTILE(X, quantiles_, nquant_);
+  // A few boundaries are passed in order sooner than halved.
+  constexpr int32_t kSearchedInOrder = 32;
+  if (!ascending_ || nquant_ <= kSearchedInOrder) return GETQUANTILE(X, quantiles_, nquant_);
   // The first boundary above X; none (X a NaN among them) gives NQUANT.
   const auto first = quantiles_.begin() + 1;
   const auto last = quantiles_.begin() + nquant_;

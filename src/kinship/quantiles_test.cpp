@@ -89,7 +89,7 @@ TEST(GetQuantile, EdgesOfTheScale) {
 TEST(QuantileClasses, SameClassesAsGetQuantile) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
-  const std::vector<std::vector<double>> boundary_sets = {
+  std::vector<std::vector<double>> boundary_sets = {
       {0, 0.1, 0.2, 0.2, 0.2, 0.5, 0.9},  // ascending, with ties
       {0, 0.3, 0.3, 0.3, 0.3},            // all equal: the unrelated founders
       {0, 0.1, nan, 0.05, 0.7},           // a NaN among them
@@ -98,14 +98,25 @@ TEST(QuantileClasses, SameClassesAsGetQuantile) {
       {0, -inf, 0, inf},
       {0, 0.5},
   };
-  const double values[] = {-inf, -1, 0, 0.05, 0.1, 0.15, 0.2, 0.3, 0.4, 0.5, 0.7, 0.9, 2, inf, nan};
+  // Enough boundaries to be halved: ascending with runs of ties, and the
+  // same with a NaN in the middle.
+  std::vector<double> many = {0};
+  for (int i = 0; i < 200; ++i) many.push_back(0.01 * (i / 3));
+  std::vector<double> many_with_nan = many;
+  many_with_nan[100] = nan;
+  boundary_sets.push_back(many);
+  boundary_sets.push_back(many_with_nan);
+  const double values[] = {-inf, -1,  0,    0.05, 0.1, 0.15, 0.2, 0.3, 0.33,
+                           0.4,  0.5, 0.66, 0.7,  0.9, 2,    inf, nan};
   for (const std::vector<double>& QUANTILES : boundary_sets) {
     for (int32_t NQUANT = -1; NQUANT < static_cast<int32_t>(QUANTILES.size()); ++NQUANT) {
       const QuantileClasses classes(QUANTILES, NQUANT);
-      for (const double X : values) {
+      const auto same_class = [&](double X) {
         EXPECT_EQ(classes.of(X), GETQUANTILE(X, QUANTILES, NQUANT))
             << "X " << X << " NQUANT " << NQUANT << " boundaries from " << QUANTILES[1];
-      }
+      };
+      for (const double X : values) same_class(X);
+      for (const double X : QUANTILES) same_class(X);  // on a boundary
     }
   }
 }
