@@ -41,9 +41,10 @@ bool REALPARENT(const Settings& settings, std::string_view ANIMAL) {
   const auto trimmed = [](std::string_view text) {
     return text.substr(0, length_without_trailing_blanks(text));
   };
+  const std::string_view id = trimmed(ANIMAL);
   // An empty cell is an unknown parent, whatever the coding.
-  if (ANIMAL.find_first_not_of(' ') == std::string_view::npos) return false;
-  if (settings.UNKNOWNMODE == 1) return trimmed(ANIMAL) != trimmed(settings.UNKNOWNCODE);
+  if (id.empty()) return false;
+  if (settings.UNKNOWNMODE == 1) return id != trimmed(settings.UNKNOWNCODE);
   const int32_t position = settings.MARKERPOS;
   if (position < 1 || position > kIdLength) return true;  // names no character
   const char marker = settings.MARKER.empty() ? ' ' : settings.MARKER[0];
@@ -55,7 +56,7 @@ bool REALPARENT(const Settings& settings, std::string_view ANIMAL) {
     const size_t first = ANIMAL.find_first_not_of(' ');
     index = (first == std::string_view::npos ? length : static_cast<int32_t>(first)) + position - 1;
   } else {
-    index = static_cast<int32_t>(trimmed(ANIMAL).size()) - position;
+    index = static_cast<int32_t>(id.size()) - position;
   }
   const char found = (index >= 0 && index < length) ? ANIMAL[static_cast<size_t>(index)] : ' ';
   return found != marker;
