@@ -103,18 +103,12 @@ int parse_real(std::string_view value, double& target) {
   return kReadOk;
 }
 
-// The length of `value` without its trailing blanks.
-size_t length_without_trailing_blanks(std::string_view value) {
-  const size_t last = value.find_last_not_of(' ');
-  return last == std::string_view::npos ? 0 : last + 1;
-}
-
 // Gives one value to one item; 0, or the error number.
 int assign(const ReadItem& item, std::string_view value, bool quoted) {
   switch (item.kind()) {
     case ReadItem::Kind::kText:
       if (item.value_length() != nullptr) {
-        *item.value_length() = length_without_trailing_blanks(value);
+        *item.value_length() = trim_right(value).size();
       }
       assign_text(item.text(), value);
       return kReadOk;

@@ -81,15 +81,16 @@ class InstructionReader {
 
   // A free-form read of `items` from `text`; a line that lacks a value or
   // holds a malformed one stops the run, saying what the line must hold.
-  // `lengths` are the value lengths of text items that hold file names,
-  // each of which must fit a name.
-  void read_values(std::string_view text, std::initializer_list<ReadItem> items,
-                   std::initializer_list<const size_t*> lengths = {}) {
+  // The text items that measure their value (set to kNoValue before) hold
+  // file names, each of which must fit a name.
+  void read_values(std::string_view text, std::initializer_list<ReadItem> items) {
     trace_ = TextReadTrace{};
     const int status = read_free_form_status(text, items, &trace_);
     // A name too long is told before what it left missing.
-    for (const size_t* length : lengths) {
-      if (*length != kNoValue) check_name_length(*length);
+    for (const ReadItem& item : items) {
+      if (item.value_length() != nullptr && *item.value_length() != kNoValue) {
+        check_name_length(*item.value_length());
+      }
     }
     if (status == kReadOk) return;
     std::string what;
@@ -189,8 +190,7 @@ void READINSTRUCTIONS(Settings& s) {
     s.INBRFILE.assign(kFileNameLength, ' ');
   } else {
     size_t name_length = kNoValue;
-    reader.read_values(reader.record(), {{s.INBRFILE, name_length}, s.IFIELDIDINBR, s.IFIELDINBR},
-                       {&name_length});
+    reader.read_values(reader.record(), {{s.INBRFILE, name_length}, s.IFIELDIDINBR, s.IFIELDINBR});
     s.slash_cut_values[5] = reader.slash_cut_value(reader.record());
     s.CALCINBR = false;
   }
@@ -222,8 +222,7 @@ void READINSTRUCTIONS(Settings& s) {
   reader.next_line(7);
   size_t first_length = kNoValue;
   size_t second_length = kNoValue;
-  reader.read_values(reader.record(), {{s.MKFILE, first_length}, {s.MKPOPFILE, second_length}},
-                     {&first_length, &second_length});
+  reader.read_values(reader.record(), {{s.MKFILE, first_length}, {s.MKPOPFILE, second_length}});
   s.slash_cut_values[7] = reader.slash_cut_value(reader.record());
   reader.echo();
 
