@@ -68,8 +68,17 @@ void read_inbreeding_file(const Settings& settings, std::string_view file_name,
   if (F.size() < static_cast<size_t>(pedigree.N) + 1) F.resize(static_cast<size_t>(pedigree.N) + 1);
   std::fill(F.begin(), F.end(), 0.0);
 
+  // The individuals the file named, by old number: a repeat is named, and
+  // those with both parents known that it left out are counted.
+  std::vector<bool> named(static_cast<size_t>(pedigree.N) + 1, false);
+  bool any_named = false;
   records.start_here();
   while (const auto* record = records.next(0, 1)) {
+    if (record->slash_inside) log_slash_inside(channel, record->line, log);
+    if (record->unreadable) {
+      warn_unreadable(channel, record->line, log);
+      continue;
+    }
     if (!record->complete) {
       log_too_few_values(channel, record->line, log);
       continue;
@@ -81,6 +90,11 @@ void read_inbreeding_file(const Settings& settings, std::string_view file_name,
                       {" Individual in inbreeding file does not exist in pedigree. Check ", id});
       continue;
     }
+    any_named = true;
+    if (named[static_cast<size_t>(old_number)]) {
+      write_free_form(log, {" Repeated ID in inbreeding file; the last value counts. Check ", id});
+    }
+    named[static_cast<size_t>(old_number)] = true;
     const std::string& value = record->fields[1];
     double& coefficient = F[static_cast<size_t>(pedigree.OLD2NEW[static_cast<size_t>(old_number)])];
     const int status = read_free_form_status(value, {coefficient});
@@ -95,8 +109,33 @@ void read_inbreeding_file(const Settings& settings, std::string_view file_name,
       stop_on_coefficient(fatal::kConversionError, value, id, record->line, channel);
     }
   }
-  if (records.status() != kReadEnd) warn_read_error(channel, log);
   channel.close();
+
+  // A file of which no ID is in the pedigree gives nothing but zeros: most
+  // likely its fields are named the wrong way round.
+  if (!any_named) {
+    fatal_stop(fatal::kBadInstruction,
+               "instruction line 5: no ID of the inbreeding-coefficient file is in the pedigree; "
+               "check the field numbers " +
+                   std::to_string(settings.IFIELDIDINBR) + " (ID) and " +
+                   std::to_string(settings.IFIELDINBR) + " (coefficient)",
+               FatalPlace{channel.number(), channel.path()});
+  }
+  // Individuals with an unknown parent are founders of a kind; one with
+  // both parents known and no coefficient is taken as F = 0, which is
+  // likely wrong.
+  // Only individuals with a record have parents.
+  int32_t missing = 0;
+  const size_t rows = std::min(pedigree.PED.size(), static_cast<size_t>(pedigree.NREC) + 1);
+  for (size_t old_number = 1; old_number < rows; ++old_number) {
+    const Parents& parents = pedigree.PED[old_number];
+    if (parents[0] != 0 && parents[1] != 0 && !named[old_number]) ++missing;
+  }
+  if (missing > 0) {
+    constexpr std::string_view kText = " Individuals with known parents and no coefficient (F = 0): ";
+    write_free_form(OutputChannel::console(), {kText, missing});
+    write_free_form(log, {kText, missing});
+  }
 }
 
 }  // namespace torvalen
