@@ -350,11 +350,12 @@ const PedigreeCase kPedigreeCases[] = {
      pedigree_settings,
      {{kSlash, 2}, {kSlash, 3}, {kSlash, 7}, {kTooFew, 7}}},
     // Each record that leaves sire and dam one individual: B's second
-    // record sets the dam its first record's sire.
+    // record sets the dam its first record's sire; A's second record sets
+    // no parent and is not logged.
     {"selfing is logged at the record that sets it",
-     "S 0 0\nA S S\nB S 0\nB 0 S\nC S 0\n",
-     duplicate("B", 4) + selfed("A", 2) + selfed("B", 4),
-     5,
+     "S 0 0\nA S S\nB S 0\nB 0 S\nC S 0\nA 0 0\n",
+     duplicate("B", 4) + duplicate("A", 6) + selfed("A", 2) + selfed("B", 4),
+     6,
      4,
      0,
      {{0, 0}, {1, 1}, {1, 1}, {1, 0}}},
