@@ -1,6 +1,7 @@
 #include "run/inbreeding_file.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -70,7 +71,8 @@ void read_inbreeding_file(const Settings& settings, std::string_view file_name,
 
   // The individuals the file named, by old number: a repeat is named, and
   // those with both parents known that it left out are counted.
-  std::vector<bool> named(static_cast<size_t>(pedigree.N) + 1, false);
+  // Bytes, not bits: one plain load and store a record.
+  std::vector<uint8_t> named(static_cast<size_t>(pedigree.N) + 1, 0);
   bool any_named = false;
   records.start_here();
   while (const auto* record = records.next(0, 1)) {
@@ -91,10 +93,10 @@ void read_inbreeding_file(const Settings& settings, std::string_view file_name,
       continue;
     }
     any_named = true;
-    if (named[static_cast<size_t>(old_number)]) {
+    if (named[static_cast<size_t>(old_number)] != 0) {
       write_free_form(log, {" Repeated ID in inbreeding file; the last value counts. Check ", id});
     }
-    named[static_cast<size_t>(old_number)] = true;
+    named[static_cast<size_t>(old_number)] = 1;
     const std::string& value = record->fields[1];
     double& coefficient = F[static_cast<size_t>(pedigree.OLD2NEW[static_cast<size_t>(old_number)])];
     const int status = read_free_form_status(value, {coefficient});
@@ -129,7 +131,7 @@ void read_inbreeding_file(const Settings& settings, std::string_view file_name,
   const size_t rows = std::min(pedigree.PED.size(), static_cast<size_t>(pedigree.NREC) + 1);
   for (size_t old_number = 1; old_number < rows; ++old_number) {
     const Parents& parents = pedigree.PED[old_number];
-    if (parents[0] != 0 && parents[1] != 0 && !named[old_number]) ++missing;
+    if (parents[0] != 0 && parents[1] != 0 && named[old_number] == 0) ++missing;
   }
   if (missing > 0) {
     constexpr std::string_view kText = " Individuals with known parents and no coefficient (F = 0): ";
