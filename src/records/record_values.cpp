@@ -125,15 +125,16 @@ RecordSplitter::RecordSplitter(std::vector<size_t> wanted)
 
 int RecordSplitter::split(std::string_view record) {
   size_t found = 0;
-  const int status = walk_values(
-      record, unquoted_, slash_inside_, [this, &found](size_t first, size_t copies, std::string_view value) {
-        const size_t last = first + copies;  // one past
-        for (size_t k = 0; k < wanted_.size(); ++k) {
-          if (wanted_[k] >= first && wanted_[k] < last) values_[k] = value;
-        }
-        found = last;
-        return found < needed_;
-      });
+  const int status =
+      walk_values(record, unquoted_, slash_inside_,
+                  [this, &found](size_t first, size_t copies, std::string_view value) {
+                    const size_t last = first + copies;  // one past
+                    for (size_t k = 0; k < wanted_.size(); ++k) {
+                      if (wanted_[k] >= first && wanted_[k] < last) values_[k] = value;
+                    }
+                    found = last;
+                    return found < needed_;
+                  });
   if (status != kReadOk) return status;
   return found >= needed_ ? kReadOk : kRecordShort;
 }
@@ -142,10 +143,11 @@ int32_t count_record_values(std::string_view record) {
   std::string unquoted;
   bool slash_inside = false;
   size_t found = 0;
-  (void)walk_values(record, unquoted, slash_inside, [&found](size_t first, size_t copies, std::string_view) {
-    found = first + copies;
-    return true;
-  });
+  (void)walk_values(record, unquoted, slash_inside,
+                    [&found](size_t first, size_t copies, std::string_view) {
+                      found = first + copies;
+                      return true;
+                    });
   return static_cast<int32_t>(std::min<size_t>(found, std::numeric_limits<int32_t>::max()));
 }
 

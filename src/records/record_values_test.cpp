@@ -73,20 +73,20 @@ TEST(RecordSplitter, KeepsTheWantedFieldsInTheOrderGiven) {
 // one that merely ends the values.
 TEST(RecordSplitter, TellsASlashInsideAValueItTook) {
   const std::pair<const char*, bool> cases[] = {
-      {"A B D/1", true},       // the last value needed: the split never goes past it
-      {"A B/1 C", true},       // the record ends there: too few
-      {"A B C//", true},       // a second slash is no blank or comma
-      {"A B 0/", false},       // at the end of the record
-      {"A B 0/ x", false},     // followed by a blank
-      {"A B 0/\t", false},     // or a TAB
-      {"A B 0/,x", false},     // or a comma
-      {"A B 0 /x", false},     // after a blank
-      {"A B 'D/1'", false},    // quoted, the slash is part of the value
-      {"A B 'D'/1", false},    // after a quoted value
-      {"A B C D/1", false},    // in a value after the last one needed
-      {"A B 2*/1", false},     // after a repeat of nulls
-      {"A B C\r", false},      // no slash at all
-      {"A B C/1\r", true},     // before a CR
+      {"A B D/1", true},     // the last value needed: the split never goes past it
+      {"A B/1 C", true},     // the record ends there: too few
+      {"A B C//", true},     // a second slash is no blank or comma
+      {"A B 0/", false},     // at the end of the record
+      {"A B 0/ x", false},   // followed by a blank
+      {"A B 0/\t", false},   // or a TAB
+      {"A B 0/,x", false},   // or a comma
+      {"A B 0 /x", false},   // after a blank
+      {"A B 'D/1'", false},  // quoted, the slash is part of the value
+      {"A B 'D'/1", false},  // after a quoted value
+      {"A B C D/1", false},  // in a value after the last one needed
+      {"A B 2*/1", false},   // after a repeat of nulls
+      {"A B C\r", false},    // no slash at all
+      {"A B C/1\r", true},   // before a CR
   };
   RecordSplitter splitter({0, 1, 2});
   for (const auto& [record, inside] : cases) {

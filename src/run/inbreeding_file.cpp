@@ -134,7 +134,8 @@ void read_inbreeding_file(const Settings& settings, std::string_view file_name,
     if (parents[0] != 0 && parents[1] != 0 && named[old_number] == 0) ++missing;
   }
   if (missing > 0) {
-    constexpr std::string_view kText = " Individuals with known parents and no coefficient (F = 0): ";
+    constexpr std::string_view kText =
+        " Individuals with known parents and no coefficient (F = 0): ";
     write_free_form(OutputChannel::console(), {kText, missing});
     write_free_form(log, {kText, missing});
   }

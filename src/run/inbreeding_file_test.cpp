@@ -116,8 +116,8 @@ TEST(InbreedingFile, CountsIndividualsWithKnownParentsAndNoCoefficient) {
     Parents parents_of_c;  // A and B are founders
     std::string said;      // on the console and in the log
   };
-  const std::string count = testing::count_line(
-      " Individuals with known parents and no coefficient (F = 0): ", 1);
+  const std::string count =
+      testing::count_line(" Individuals with known parents and no coefficient (F = 0): ", 1);
   const Case cases[] = {
       {"A 0\nB 0\n", {1, 2}, count},
       {"A 0\nC 0.25\n", {1, 2}, ""},
@@ -131,7 +131,8 @@ TEST(InbreedingFile, CountsIndividualsWithKnownParentsAndNoCoefficient) {
     Statistics statistics;
     statistics.F.assign(4, 0.0);
     ::testing::internal::CaptureStdout();
-    const std::string log = read_into(pedigree, file, inbreeding_settings(1, 2), statistics, folder);
+    const std::string log =
+        read_into(pedigree, file, inbreeding_settings(1, 2), statistics, folder);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.said) << c.file;
     EXPECT_EQ(log, c.said) << c.file;
   }

@@ -119,8 +119,7 @@ TEST(Lists, NullFirstValueIsABlankIdAndARecordWithoutValueIsSkipped) {
 // is the ID read.
 TEST(Lists, UnreadableRecordIsReportedOnceAndSkippedByBothPasses) {
   const ListsRun run = read("A\n" + std::string(2049, 'x') + "\nB/1\nC\n", "");
-  const std::string warning =
-      file_line(" Unreadable record skipped. Check ", run.incl_file, 2);
+  const std::string warning = file_line(" Unreadable record skipped. Check ", run.incl_file, 2);
   const std::string slash = file_line(
       " Slash inside a value ends the record; quote IDs with a slash. Check ", run.incl_file, 3);
   EXPECT_EQ(run.lists.NINCL, 3);

@@ -130,8 +130,9 @@ void read_pedigree(const Settings& settings, std::string_view file_name, Pedigre
     } else if (!REALPARENT(settings, record->fields[0])) {
       // Where this ID stands as a parent it reads as unknown, so its
       // offspring lose the link to it: say so, once.
-      write_free_form(log, {" ID coded as unknown parent; its offspring are not linked to it. Check ",
-                            trim_right(record->fields[0])});
+      write_free_form(log,
+                      {" ID coded as unknown parent; its offspring are not linked to it. Check ",
+                       trim_right(record->fields[0])});
     }
   }
   if (record_number != count) stop_changed(channel);

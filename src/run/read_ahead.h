@@ -33,8 +33,9 @@ struct KeptField {
 // up to `depth` records read but not yet handed out. Blank records are
 // passed over; a record with too few values, and one that cannot be read
 // (a quote left open, a repeat count of zero, a value too long), is handed
-// out too, marked, so that the pass can skip it and say so in file order. Each record carries an `Extra`
-// of the pass's own (prepared keys, say), made when the record is read.
+// out too, marked, so that the pass can skip it and say so in file order.
+// Each record carries an `Extra` of the pass's own (prepared keys, say),
+// made when the record is read.
 template <class Extra>
 class ReadAhead {
  public:
@@ -42,9 +43,9 @@ class ReadAhead {
   struct Record {
     std::vector<std::string> fields;  // the kept fields, in the order given
     Extra extra{};
-    bool complete = false;    // false: the record ended before the last value needed,
-                              // or cannot be read
-    bool unreadable = false;  // the record cannot be read as values
+    bool complete = false;      // false: the record ended before the last value needed,
+                                // or cannot be read
+    bool unreadable = false;    // the record cannot be read as values
     bool slash_inside = false;  // a slash cut a value it took (see RecordSplitter)
     long line = 0;              // its line in the file
   };
@@ -130,8 +131,8 @@ class ReadAhead {
   RecordSplitter splitter_;
   size_t depth_;
   std::unique_ptr<Record[]> ring_;
-  size_t read_ = 0;    // records handed to the ring in this pass
-  size_t handed_ = 0;  // records handed out
+  size_t read_ = 0;      // records handed to the ring in this pass
+  size_t handed_ = 0;    // records handed out
   bool at_end_ = false;  // the channel has no record left in this pass
 };
 

@@ -64,8 +64,7 @@ std::string unreadable(const std::string& file, int line) {
 // An individual whose ID reads as an unknown parent: the label and a
 // short ID share one record.
 std::string coded_unknown(const std::string& id) {
-  return "  ID coded as unknown parent; its offspring are not linked to it. Check " +
-         id + "\r\n";
+  return "  ID coded as unknown parent; its offspring are not linked to it. Check " + id + "\r\n";
 }
 
 // The warnings about an ID of a list that is not in the pedigree, each
@@ -188,9 +187,7 @@ std::vector<Shape> shapes() {
       // ---- slashes inside values are named: the dams D/1 and D/2 both
       // read as D, which makes X and Y full sibs (0.3750, not 0.3125)
       {"DamsWithASlashInsideTheirIds",
-       {{"ped.txt", "S 0 0\nX S D/1\nY S D/2\n"},
-        {"incl.txt", "X\nY\n"},
-        {"comp.txt", "X/1\n"}},
+       {{"ped.txt", "S 0 0\nX S D/1\nY S D/2\n"}, {"incl.txt", "X\nY\n"}, {"comp.txt", "X/1\n"}},
        0,
        {},
        {count_line(" Number of individuals with a record in the pedigree file: ", 3),
@@ -205,9 +202,10 @@ std::vector<Shape> shapes() {
        {{"ped.txt", "A NA NA\nB NA NA\nC A B\nD A B\nE C D\n"}},
        0,
        {},
-       {kMissingSire + "NA in record            1\r\n"
-                       "  Sire and dam are the same individual. Check A in record            1\r\n"
-                       "  Sire and dam are the same individual. Check B in record            2\r\n"},
+       {kMissingSire +
+        "NA in record            1\r\n"
+        "  Sire and dam are the same individual. Check A in record            1\r\n"
+        "  Sire and dam are the same individual. Check B in record            2\r\n"},
        {},
        {}},
 
@@ -370,8 +368,7 @@ std::vector<Shape> shapes() {
       // be read is skipped and the reading goes on; C/1 reads as C, and
       // with too few values its record is skipped: C is left out.
       {"CoefficientFileWithARepeatAnUnreadableRecordAndASlash",
-       {{"in.txt", read_inbreeding},
-        {"inbr.txt", "A 0\nB 0\nE 0.5\n'C 0\nC/1 0\nD 0\nE 0.25\n"}},
+       {{"in.txt", read_inbreeding}, {"inbr.txt", "A 0\nB 0\nE 0.5\n'C 0\nC/1 0\nD 0\nE 0.25\n"}},
        0,
        {},
        {unreadable("inbr.txt", 4) + slash_inside("inbr.txt", 5) + too_few("inbr.txt", 5) +

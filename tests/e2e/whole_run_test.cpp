@@ -88,8 +88,7 @@ TEST(WholeRun, ComputedInbreedingSingleBasePopulation) {
           "  Retrieving inbreeding coefficients...",
           "  Reading individuals in mean kinship calculation...", " " + std::string(kNotInPedigree),
           " Z99", "  Reading individuals for which mean kinship is calculated...",
-          kReportIdNotInPedigree + std::string("W"),
-          "  Calculating elements of D matrix...",
+          kReportIdNotInPedigree + std::string("W"), "  Calculating elements of D matrix...",
           "  Calculating population mean kinship and quantiles ...",
           "  Calculating individual mean kinships ..."});
   EXPECT_EQ(run.out, records(console));
