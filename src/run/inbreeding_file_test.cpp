@@ -234,23 +234,32 @@ TEST(InbreedingFileDeathTest, FieldNumbersBeyondTheFirstRecordStopWith4) {
 
 // A file none of whose IDs is in the pedigree, as one whose fields are
 // named the wrong way round, gives no coefficient: it stops the run once it
-// is read, with what it logged.
+// is read, with what it logged, and says where its first record holds an
+// ID of the pedigree, if it does.
 TEST(InbreedingFileDeathTest, FileWithoutAnIdOfThePedigreeStopsWith4) {
-  const char* const files[] = {"0.25 A\n0.5 C\n", "X 0.5\n'B 0.5\nC\n"};
-  for (const char* content : files) {
+  struct Case {
+    const char* file;
+    const char* after_field_numbers;  // the message's end before the channel
+  };
+  const Case cases[] = {
+      {"0.25 A\n0.5 C\n", ": the first record holds an ID of the pedigree in field 2"},
+      {"X 0.5\n'B 0.5\nC\n", ""},
+  };
+  for (const Case& c : cases) {
     ScratchFolder folder;
-    const std::string file = folder.write("inbr.txt", content);
+    const std::string file = folder.write("inbr.txt", c.file);
     Statistics statistics;
     statistics.F.assign(4, 0.0);
     EXPECT_EXIT(read_into(three_individuals(), file, inbreeding_settings(1, 2), statistics, folder),
                 ::testing::ExitedWithCode(4),
-                "error 4: instruction line 5: no ID of the inbreeding-coefficient file is in the "
-                "pedigree; check the field numbers 1 \\(ID\\) and 2 \\(coefficient\\), "
-                "channel 11, file .*inbr.txt")
-        << content;
+                std::string("error 4: instruction line 5: no ID of the inbreeding-coefficient file "
+                            "is in the pedigree; check the field numbers 1 \\(ID\\) and 2 "
+                            "\\(coefficient\\)") +
+                    c.after_field_numbers + ", channel 11, file .*inbr.txt")
+        << c.file;
     EXPECT_NE(read_file(folder.path("log.txt")).find(std::string(kNotInPedigree)),
               std::string::npos)
-        << content;
+        << c.file;
   }
 }
 

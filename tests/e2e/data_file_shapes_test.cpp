@@ -346,7 +346,8 @@ std::vector<Shape> shapes() {
         {"inbr.txt", inbreeding_file + "E 0.25\n"}},
        4,
        {"instruction line 5: no ID of the inbreeding-coefficient file is in the pedigree; check "
-        "the field numbers 2 (ID) and 1 (coefficient), channel 11, file ",
+        "the field numbers 2 (ID) and 1 (coefficient): the first record holds an ID of the "
+        "pedigree in field 1, channel 11, file ",
         "/inbr.txt"},
        {n_line(5) + "  Individual in inbreeding file does not exist in pedigree. Check 0\r\n"},
        {},
