@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,25 @@ constexpr double kRoundingNoise = 1e-12;
   fatal_stop(number, text, FatalPlace{channel.number(), channel.path()});
 }
 
+// The first field of `record`, counted from 1, that holds an ID of the
+// pedigree; 0 when none of its first fields does. It tells a user whose
+// field numbers match nothing where the IDs stand.
+int32_t field_with_pedigree_id(std::string_view record, const TABLECHAR_T& table) {
+  constexpr int32_t kFieldsLookedAt = 100;
+  const int32_t fields = std::min(count_record_values(record), kFieldsLookedAt);
+  if (fields <= 0) return 0;
+  std::vector<size_t> wanted(static_cast<size_t>(fields));
+  std::iota(wanted.begin(), wanted.end(), size_t{0});
+  RecordSplitter splitter(wanted);
+  if (splitter.split(record) != kReadOk) return 0;
+  for (size_t k = 0; k < wanted.size(); ++k) {
+    std::string id(splitter.value(k).substr(0, kIdLength));
+    id.resize(kIdLength, ' ');
+    if (table.GETINDEX(id) > 0) return static_cast<int32_t>(k) + 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 void read_inbreeding_file(const Settings& settings, std::string_view file_name,
@@ -55,6 +75,8 @@ void read_inbreeding_file(const Settings& settings, std::string_view file_name,
   const bool has_record = channel.peek_record(first);
   check_inbreeding_field_numbers(settings, has_record, has_record ? count_record_values(first) : 0,
                                  channel);
+  // Kept for the stop of a file none of whose IDs is in the pedigree.
+  const std::string first_record(first);
 
   // The ID cut to 25 characters and the coefficient whole, read some
   // records ahead so that the slots of the IDs to come are asked for early.
@@ -116,12 +138,16 @@ void read_inbreeding_file(const Settings& settings, std::string_view file_name,
   // A file of which no ID is in the pedigree gives nothing but zeros: most
   // likely its fields are named the wrong way round.
   if (!any_named) {
-    fatal_stop(fatal::kBadInstruction,
-               "instruction line 5: no ID of the inbreeding-coefficient file is in the pedigree; "
-               "check the field numbers " +
-                   std::to_string(settings.IFIELDIDINBR) + " (ID) and " +
-                   std::to_string(settings.IFIELDINBR) + " (coefficient)",
-               FatalPlace{channel.number(), channel.path()});
+    std::string text =
+        "instruction line 5: no ID of the inbreeding-coefficient file is in the pedigree; check "
+        "the field numbers " +
+        std::to_string(settings.IFIELDIDINBR) + " (ID) and " + std::to_string(settings.IFIELDINBR) +
+        " (coefficient)";
+    const int32_t id_field = field_with_pedigree_id(first_record, table);
+    if (id_field > 0) {
+      text += ": the first record holds an ID of the pedigree in field " + std::to_string(id_field);
+    }
+    fatal_stop(fatal::kBadInstruction, text, FatalPlace{channel.number(), channel.path()});
   }
   // Individuals with an unknown parent are founders of a kind; one with
   // both parents known and no coefficient is taken as F = 0, which is
