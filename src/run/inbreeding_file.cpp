@@ -91,9 +91,9 @@ void read_inbreeding_file(const Settings& settings, std::string_view file_name,
   if (F.size() < static_cast<size_t>(pedigree.N) + 1) F.resize(static_cast<size_t>(pedigree.N) + 1);
   std::fill(F.begin(), F.end(), 0.0);
 
-  // The individuals the file named, by old number: a repeat is named, and
-  // those with both parents known that it left out are counted.
-  // Bytes, not bits: one plain load and store a record.
+  // The individuals the file named, by old number, in bytes rather than
+  // bits: a repeat is named, and those with both parents known that the
+  // file left out are counted.
   std::vector<uint8_t> named(static_cast<size_t>(pedigree.N) + 1, 0);
   bool any_named = false;
   records.start_here();
@@ -149,10 +149,9 @@ void read_inbreeding_file(const Settings& settings, std::string_view file_name,
     }
     fatal_stop(fatal::kBadInstruction, text, FatalPlace{channel.number(), channel.path()});
   }
-  // Individuals with an unknown parent are founders of a kind; one with
-  // both parents known and no coefficient is taken as F = 0, which is
-  // likely wrong.
-  // Only individuals with a record have parents.
+  // One with both parents known and no coefficient is taken as F = 0,
+  // likely wrongly; one with an unknown parent is not counted. Only the
+  // rows of individuals with a record hold parents.
   int32_t missing = 0;
   const size_t rows = std::min(pedigree.PED.size(), static_cast<size_t>(pedigree.NREC) + 1);
   for (size_t old_number = 1; old_number < rows; ++old_number) {
