@@ -19,13 +19,16 @@ using value_scan::is_quote;
 // null value is empty). `take` returns false once it needs no more values.
 // Returns kReadOk when the walk ended (at the end of the record, a slash, or
 // when `take` said stop), kRecordBlank for a record of blanks only, or 59.
+// `slash_inside` is set when an unquoted value handed to `take` was cut by a
+// slash with more of the value after it (D/1, not D/ or D /): a stud-book
+// number the user meant whole.
 // `unquoted` receives quoted values that hold doubled quotes; it is sized
 // once for the whole record, so that the views handed out stay valid.
 // A null value: empty, with a place in memory like any other value.
 constexpr std::string_view kNull("");
 
 template <class Take>
-int walk_values(std::string_view record, std::string& unquoted, Take&& take) {
+int walk_values(std::string_view record, std::string& unquoted, bool& slash_inside, Take&& take) {
   size_t pos = 0;
   size_t field = 0;
   // A value was just taken and the comma that may follow it is still to
@@ -36,6 +39,7 @@ int walk_values(std::string_view record, std::string& unquoted, Take&& take) {
   bool open_field = false;
   bool any = false;
   unquoted.clear();
+  slash_inside = false;
   for (;;) {
     while (pos < record.size() && is_blank(record[pos])) ++pos;
     if (pos == record.size()) {
@@ -99,6 +103,11 @@ int walk_values(std::string_view record, std::string& unquoted, Take&& take) {
       if (end - pos > value_scan::kMaxUnquoted) return fatal::kSyntaxError;
       value = record.substr(pos, end - pos);
       pos = end;
+      // A value the user meant whole, cut by a slash: said so by the caller.
+      if (pos + 1 < record.size() && record[pos] == '/' && !is_blank(record[pos + 1]) &&
+          record[pos + 1] != ',') {
+        slash_inside = true;
+      }
     }
     if (!take(field, repeat, value)) return kReadOk;
     field += repeat;
@@ -116,26 +125,29 @@ RecordSplitter::RecordSplitter(std::vector<size_t> wanted)
 
 int RecordSplitter::split(std::string_view record) {
   size_t found = 0;
-  const int status = walk_values(
-      record, unquoted_, [this, &found](size_t first, size_t copies, std::string_view value) {
-        const size_t last = first + copies;  // one past
-        for (size_t k = 0; k < wanted_.size(); ++k) {
-          if (wanted_[k] >= first && wanted_[k] < last) values_[k] = value;
-        }
-        found = last;
-        return found < needed_;
-      });
+  const int status =
+      walk_values(record, unquoted_, slash_inside_,
+                  [this, &found](size_t first, size_t copies, std::string_view value) {
+                    const size_t last = first + copies;  // one past
+                    for (size_t k = 0; k < wanted_.size(); ++k) {
+                      if (wanted_[k] >= first && wanted_[k] < last) values_[k] = value;
+                    }
+                    found = last;
+                    return found < needed_;
+                  });
   if (status != kReadOk) return status;
   return found >= needed_ ? kReadOk : kRecordShort;
 }
 
 int32_t count_record_values(std::string_view record) {
   std::string unquoted;
+  bool slash_inside = false;
   size_t found = 0;
-  (void)walk_values(record, unquoted, [&found](size_t first, size_t copies, std::string_view) {
-    found = first + copies;
-    return true;
-  });
+  (void)walk_values(record, unquoted, slash_inside,
+                    [&found](size_t first, size_t copies, std::string_view) {
+                      found = first + copies;
+                      return true;
+                    });
   return static_cast<int32_t>(std::min<size_t>(found, std::numeric_limits<int32_t>::max()));
 }
 

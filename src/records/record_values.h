@@ -38,12 +38,18 @@ class RecordSplitter {
   int split(std::string_view record);
   // Valid until the next split and while the record's text is unchanged.
   std::string_view value(size_t k) const { return values_[k]; }
+  // Whether the last split met an unquoted slash right inside a value it
+  // took, as in D/1: the slash ended the record there, though the user
+  // likely meant the value whole. Not set by a slash after a value and a
+  // blank or a comma, nor at the end of the record.
+  bool slash_inside() const { return slash_inside_; }
 
  private:
   std::vector<size_t> wanted_;
   size_t needed_;
   std::vector<std::string_view> values_;
   std::string unquoted_;  // quoted values with doubled quotes, undoubled
+  bool slash_inside_ = false;
 };
 
 // The number of values of `record` as RecordSplitter finds them, up to a

@@ -69,6 +69,36 @@ TEST(RecordSplitter, KeepsTheWantedFieldsInTheOrderGiven) {
   EXPECT_EQ(splitter.value(0), "");
 }
 
+// A slash inside a value the split takes, as in D/1, is told apart from
+// one that merely ends the values.
+TEST(RecordSplitter, TellsASlashInsideAValueItTook) {
+  const std::pair<const char*, bool> cases[] = {
+      {"A B D/1", true},     // the last value needed: the split never goes past it
+      {"A B/1 C", true},     // the record ends there: too few
+      {"A B C//", true},     // a second slash is no blank or comma
+      {"A B 0/", false},     // at the end of the record
+      {"A B 0/ x", false},   // followed by a blank
+      {"A B 0/\t", false},   // or a TAB
+      {"A B 0/,x", false},   // or a comma
+      {"A B 0 /x", false},   // after a blank
+      {"A B 'D/1'", false},  // quoted, the slash is part of the value
+      {"A B 'D'/1", false},  // after a quoted value
+      {"A B C D/1", false},  // in a value after the last one needed
+      {"A B 2*/1", false},   // after a repeat of nulls
+      {"A B C\r", false},    // no slash at all
+      {"A B C/1\r", true},   // before a CR
+  };
+  RecordSplitter splitter({0, 1, 2});
+  for (const auto& [record, inside] : cases) {
+    splitter.split(record);
+    EXPECT_EQ(splitter.slash_inside(), inside) << record;
+  }
+  // Each split tells about its own record.
+  splitter.split("A B D/1");
+  splitter.split("A B C");
+  EXPECT_FALSE(splitter.slash_inside());
+}
+
 TEST(CountRecordValues, CountsAsTheSplitterFindsThem) {
   const std::pair<const char*, int32_t> cases[] = {
       {"A B C", 3}, {"A, B", 2}, {"A,,B", 3},   {"A,,", 3},     {"A,B,C,", 4},

@@ -12,23 +12,21 @@ int32_t count_data_records(InputChannel& channel, std::vector<size_t> kept, Blan
                            OutputChannel& log) {
   RecordSplitter splitter(std::move(kept));
   std::string_view text;
-  int status = kReadEnd;
   int32_t count = 0;
   while (channel.next_record(text)) {
     const int split = splitter.split(text);
     if (split == kRecordBlank) continue;
+    if (splitter.slash_inside()) log_slash_inside(channel, channel.records_read(), log);
     if (split == kRecordShort) {
       log_too_few_values(channel, channel.records_read(), log);
     } else if (split != kReadOk) {
-      status = split;
-      break;
+      warn_unreadable(channel, channel.records_read(), log);
     } else if (blank_id == BlankId::kSkipped && is_blank_id(splitter.value(0))) {
       log_no_id(channel, channel.records_read(), log);
     } else {
       ++count;
     }
   }
-  if (status != kReadEnd) warn_read_error(channel, log);
   return count;
 }
 

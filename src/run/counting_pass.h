@@ -26,8 +26,9 @@ enum class BlankId { kUsed, kSkipped };
 // of records that hold every field of `kept` (numbers counted from 0).
 // Blank records are passed over; a record too short is logged as skipped,
 // and so, under BlankId::kSkipped, is one whose first kept value is a blank
-// ID. A read error ends the pass, as it ends every later pass at the same
-// record, and is warned about here, on the console and in `log`.
+// ID. A record that cannot be read is skipped, as by every later pass, and
+// warned about here, on the console and in `log`; so is, in `log`, a value
+// of a record cut by a slash inside it.
 int32_t count_data_records(InputChannel& channel, std::vector<size_t> kept, BlankId blank_id,
                            OutputChannel& log);
 

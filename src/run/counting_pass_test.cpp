@@ -18,20 +18,35 @@ using testing::ScratchFolder;
 
 constexpr std::string_view kTooFew = " Too few values; record skipped. Check ";
 constexpr std::string_view kNoId = " No ID; record skipped. Check ";
-constexpr std::string_view kReadError = " Read error ends reading of the file. Check ";
+constexpr std::string_view kUnreadable = " Unreadable record skipped. Check ";
+constexpr std::string_view kSlash =
+    " Slash inside a value ends the record; quote IDs with a slash. Check ";
 
 TEST(CountDataRecords, CountsUsedRecordsAndLogsEachSkippedOneOnce) {
   // Fields 1 and 3 kept: line 3 is blank, line 4 too short, lines 5 and 7
-  // have a blank ID, one of them through quotes.
-  const std::string content = "A x 1\nB y 2\n  \nC z\n,w,3\nD v 4\n'' u 5\n";
+  // have a blank ID, one of them through quotes; a slash inside E/1 cuts
+  // line 8 short, line 9 cannot be read, and the slash inside 8/1 on line
+  // 10 leaves the record whole.
+  const std::string content =
+      "A x 1\nB y 2\n  \nC z\n,w,3\nD v 4\n'' u 5\nE/1 t 6\n'G s 7\nH r 8/1\n";
   struct Case {
     BlankId blank_id;
     int32_t count;
     std::vector<std::pair<std::string_view, int32_t>> logged;  // text, line
   };
   const Case cases[] = {
-      {BlankId::kUsed, 5, {{kTooFew, 4}}},
-      {BlankId::kSkipped, 3, {{kTooFew, 4}, {kNoId, 5}, {kNoId, 7}}},
+      {BlankId::kUsed,
+       6,
+       {{kTooFew, 4}, {kSlash, 8}, {kTooFew, 8}, {kUnreadable, 9}, {kSlash, 10}}},
+      {BlankId::kSkipped,
+       4,
+       {{kTooFew, 4},
+        {kNoId, 5},
+        {kNoId, 7},
+        {kSlash, 8},
+        {kTooFew, 8},
+        {kUnreadable, 9},
+        {kSlash, 10}}},
   };
   for (const Case& c : cases) {
     ScratchFolder folder;
@@ -49,7 +64,7 @@ TEST(CountDataRecords, CountsUsedRecordsAndLogsEachSkippedOneOnce) {
   }
 }
 
-TEST(CountDataRecords, ReadErrorEndsThePassAndIsWarnedOnConsoleAndLog) {
+TEST(CountDataRecords, UnreadableRecordIsSkippedAndWarnedOnConsoleAndLog) {
   ScratchFolder folder;
   const std::string file = folder.write("data.txt", "A\nB\n" + std::string(2049, 'x') + "\nC\nD\n");
   std::string console;
@@ -57,10 +72,10 @@ TEST(CountDataRecords, ReadErrorEndsThePassAndIsWarnedOnConsoleAndLog) {
     InputChannel channel(unit::kInput, file);
     OutputChannel log(unit::kLog, folder.path("log.txt"));
     ::testing::internal::CaptureStdout();
-    EXPECT_EQ(count_data_records(channel, {0}, BlankId::kUsed, log), 2);
+    EXPECT_EQ(count_data_records(channel, {0}, BlankId::kUsed, log), 4);
     console = ::testing::internal::GetCapturedStdout();
   }
-  const std::string warning = file_line(kReadError, file, 3);
+  const std::string warning = file_line(kUnreadable, file, 3);
   EXPECT_EQ(console, warning);
   EXPECT_EQ(folder.read("log.txt"), warning);
 }

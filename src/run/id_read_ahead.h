@@ -70,9 +70,6 @@ class IdReadAhead {
     return next(first, last, [](size_t, const std::string&) { return true; });
   }
 
-  // The status of the read that ended the pass (see ReadAhead::status).
-  int status() const { return records_.status(); }
-
  private:
   ReadAhead<RecordIds> records_;
   const TABLECHAR_T& table_;

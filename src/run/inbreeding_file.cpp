@@ -1,6 +1,8 @@
 #include "run/inbreeding_file.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,25 @@ constexpr double kRoundingNoise = 1e-12;
   fatal_stop(number, text, FatalPlace{channel.number(), channel.path()});
 }
 
+// The first field of `record`, counted from 1, that holds an ID of the
+// pedigree; 0 when none of its first fields does. It tells a user whose
+// field numbers match nothing where the IDs stand.
+int32_t field_with_pedigree_id(std::string_view record, const TABLECHAR_T& table) {
+  constexpr int32_t kFieldsLookedAt = 100;
+  const int32_t fields = std::min(count_record_values(record), kFieldsLookedAt);
+  if (fields <= 0) return 0;
+  std::vector<size_t> wanted(static_cast<size_t>(fields));
+  std::iota(wanted.begin(), wanted.end(), size_t{0});
+  RecordSplitter splitter(wanted);
+  if (splitter.split(record) != kReadOk) return 0;
+  for (size_t k = 0; k < wanted.size(); ++k) {
+    std::string id(splitter.value(k).substr(0, kIdLength));
+    id.resize(kIdLength, ' ');
+    if (table.GETINDEX(id) > 0) return static_cast<int32_t>(k) + 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 void read_inbreeding_file(const Settings& settings, std::string_view file_name,
@@ -54,6 +75,8 @@ void read_inbreeding_file(const Settings& settings, std::string_view file_name,
   const bool has_record = channel.peek_record(first);
   check_inbreeding_field_numbers(settings, has_record, has_record ? count_record_values(first) : 0,
                                  channel);
+  // Kept for the stop of a file none of whose IDs is in the pedigree.
+  const std::string first_record(first);
 
   // The ID cut to 25 characters and the coefficient whole, read some
   // records ahead so that the slots of the IDs to come are asked for early.
@@ -68,8 +91,18 @@ void read_inbreeding_file(const Settings& settings, std::string_view file_name,
   if (F.size() < static_cast<size_t>(pedigree.N) + 1) F.resize(static_cast<size_t>(pedigree.N) + 1);
   std::fill(F.begin(), F.end(), 0.0);
 
+  // The individuals the file named, by old number, in bytes rather than
+  // bits: a repeat is named, and those with both parents known that the
+  // file left out are counted.
+  std::vector<uint8_t> named(static_cast<size_t>(pedigree.N) + 1, 0);
+  bool any_named = false;
   records.start_here();
   while (const auto* record = records.next(0, 1)) {
+    if (record->slash_inside) log_slash_inside(channel, record->line, log);
+    if (record->unreadable) {
+      warn_unreadable(channel, record->line, log);
+      continue;
+    }
     if (!record->complete) {
       log_too_few_values(channel, record->line, log);
       continue;
@@ -81,6 +114,11 @@ void read_inbreeding_file(const Settings& settings, std::string_view file_name,
                       {" Individual in inbreeding file does not exist in pedigree. Check ", id});
       continue;
     }
+    any_named = true;
+    if (named[static_cast<size_t>(old_number)] != 0) {
+      write_free_form(log, {" Repeated ID in inbreeding file; the last value counts. Check ", id});
+    }
+    named[static_cast<size_t>(old_number)] = 1;
     const std::string& value = record->fields[1];
     double& coefficient = F[static_cast<size_t>(pedigree.OLD2NEW[static_cast<size_t>(old_number)])];
     const int status = read_free_form_status(value, {coefficient});
@@ -95,8 +133,37 @@ void read_inbreeding_file(const Settings& settings, std::string_view file_name,
       stop_on_coefficient(fatal::kConversionError, value, id, record->line, channel);
     }
   }
-  if (records.status() != kReadEnd) warn_read_error(channel, log);
   channel.close();
+
+  // A file of which no ID is in the pedigree gives nothing but zeros: most
+  // likely its fields are named the wrong way round.
+  if (!any_named) {
+    std::string text =
+        "instruction line 5: no ID of the inbreeding-coefficient file is in the pedigree; check "
+        "the field numbers " +
+        std::to_string(settings.IFIELDIDINBR) + " (ID) and " + std::to_string(settings.IFIELDINBR) +
+        " (coefficient)";
+    const int32_t id_field = field_with_pedigree_id(first_record, table);
+    if (id_field > 0) {
+      text += ": the first record holds an ID of the pedigree in field " + std::to_string(id_field);
+    }
+    fatal_stop(fatal::kBadInstruction, text, FatalPlace{channel.number(), channel.path()});
+  }
+  // One with both parents known and no coefficient is taken as F = 0,
+  // likely wrongly; one with an unknown parent is not counted. Only the
+  // rows of individuals with a record hold parents.
+  int32_t missing = 0;
+  const size_t rows = std::min(pedigree.PED.size(), static_cast<size_t>(pedigree.NREC) + 1);
+  for (size_t old_number = 1; old_number < rows; ++old_number) {
+    const Parents& parents = pedigree.PED[old_number];
+    if (parents[0] != 0 && parents[1] != 0 && named[old_number] == 0) ++missing;
+  }
+  if (missing > 0) {
+    constexpr std::string_view kText =
+        " Individuals with known parents and no coefficient (F = 0): ";
+    write_free_form(OutputChannel::console(), {kText, missing});
+    write_free_form(log, {kText, missing});
+  }
 }
 
 }  // namespace torvalen

@@ -14,10 +14,16 @@ namespace torvalen {
 // channel, stops with 4 when it holds no record or a field number lies
 // beyond the values of its first record, and fills F (entries 0..N,
 // already created) by new number in one pass: 0.0 for every individual the
-// file does not name, the last value read for one it names more than once. One record is one entry;
-// a record with too few values is logged and skipped, and so is an ID not in the pedigree. A
-// coefficient, read whole, that is missing (24), not a number (59) or outside 0 to 1 (64) stops the
-// run; one at most 1e-12 outside is rounding noise and taken as 0 or 1.
+// file does not name, the last value read for one it names more than once
+// (each repeat logged). One record is one entry; a record with too few
+// values is logged and skipped, and so is an ID not in the pedigree; a
+// record that cannot be read is skipped and warned about on the console and
+// in the log. A coefficient, read whole, that is missing (24), not a number
+// (59) or outside 0 to 1 (64) stops the run; one at most 1e-12 outside is
+// rounding noise and taken as 0 or 1. A file none of whose IDs is in the
+// pedigree stops the run with 4 once it is read. The individuals with both
+// parents known that the file does not name are counted on the console and
+// in the log, when there are any.
 void read_inbreeding_file(const Settings& settings, std::string_view file_name,
                           const Pedigree& pedigree, Statistics& statistics, OutputChannel& log);
 

@@ -65,7 +65,8 @@ TEST(InbreedingFile, StoresByNewNumberAndWarnsAboutUnknownIds) {
 
   EXPECT_EQ(statistics.F, (std::vector<double>{0.0, 0.0, 0.125, 0.375}));
   EXPECT_EQ(log, std::string(kNotInPedigree) + "ID\r\n" + std::string(kNotInPedigree) + "X\r\n" +
-                     std::string(kNotInPedigree) + "X\r\n");
+                     std::string(kNotInPedigree) + "X\r\n" +
+                     "  Repeated ID in inbreeding file; the last value counts. Check A\r\n");
   EXPECT_EQ(pedigree.IDTABLE.GETFILLED(), 3) << "lookups never add IDs";
 }
 
@@ -80,6 +81,61 @@ TEST(InbreedingFile, ShortRecordIsSkippedAndLogged) {
   // get theirs.
   EXPECT_EQ(statistics.F, (std::vector<double>{0.0, 0.25, 0.125, 0.1}));
   EXPECT_EQ(log, file_line(" Too few values; record skipped. Check ", file, 2));
+}
+
+// A record that cannot be read is skipped and the reading goes on; a slash
+// inside a value is named, and still ends the record.
+TEST(InbreedingFile, UnreadableRecordIsSkippedAndASlashInsideAValueNamed) {
+  ScratchFolder folder;
+  const std::string file = folder.write("inbr.txt", "A 0.1\n'B 0.2\nC/1 0.3\nC 0.375/x\n");
+  Statistics statistics;
+  statistics.F.assign(4, 0.0);
+  std::string console;
+  std::string log;
+  {
+    ::testing::internal::CaptureStdout();
+    log = read_into(three_individuals(), file, inbreeding_settings(1, 2), statistics, folder);
+    console = ::testing::internal::GetCapturedStdout();
+  }
+  EXPECT_EQ(statistics.F, (std::vector<double>{0.0, 0.0, 0.375, 0.1}));
+  const std::string unreadable = file_line(" Unreadable record skipped. Check ", file, 2);
+  const auto slash = [&file](int32_t line) {
+    return file_line(" Slash inside a value ends the record; quote IDs with a slash. Check ", file,
+                     line);
+  };
+  EXPECT_EQ(log, unreadable + slash(3) +
+                     file_line(" Too few values; record skipped. Check ", file, 3) + slash(4));
+  EXPECT_EQ(console, unreadable);
+}
+
+// Individuals with both parents known that the file leaves out are counted
+// on the console and in the log; one with an unknown parent is not.
+TEST(InbreedingFile, CountsIndividualsWithKnownParentsAndNoCoefficient) {
+  struct Case {
+    const char* file;
+    Parents parents_of_c;  // A and B are founders
+    std::string said;      // on the console and in the log
+  };
+  const std::string count =
+      testing::count_line(" Individuals with known parents and no coefficient (F = 0): ", 1);
+  const Case cases[] = {
+      {"A 0\nB 0\n", {1, 2}, count},
+      {"A 0\nC 0.25\n", {1, 2}, ""},
+      {"A 0\nB 0\n", {1, 0}, ""},
+  };
+  for (const Case& c : cases) {
+    ScratchFolder folder;
+    const std::string file = folder.write("inbr.txt", c.file);
+    Pedigree pedigree = three_individuals();
+    pedigree.PED = {{0, 0}, {0, 0}, {0, 0}, c.parents_of_c};
+    Statistics statistics;
+    statistics.F.assign(4, 0.0);
+    ::testing::internal::CaptureStdout();
+    const std::string log =
+        read_into(pedigree, file, inbreeding_settings(1, 2), statistics, folder);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.said) << c.file;
+    EXPECT_EQ(log, c.said) << c.file;
+  }
 }
 
 // The coefficient is read whole, however long, and must be a number in 0..1.
@@ -137,7 +193,7 @@ TEST(InbreedingFile, RoundingNoiseOutsideZeroToOneIsTheBound) {
 
 TEST(InbreedingFile, LongIdGoesOnTheNextLogRecord) {
   ScratchFolder folder;
-  const std::string file = folder.write("inbr.txt", "ABCDEFGHIJKLMNO 0.1\n");
+  const std::string file = folder.write("inbr.txt", "ABCDEFGHIJKLMNO 0.1\nA 0.1\n");
   Statistics statistics;
   statistics.F.assign(4, 0.0);
   EXPECT_EQ(read_into(three_individuals(), file, inbreeding_settings(1, 2), statistics, folder),
@@ -172,6 +228,37 @@ TEST(InbreedingFileDeathTest, FieldNumbersBeyondTheFirstRecordStopWith4) {
                           statistics, folder),
                 ::testing::ExitedWithCode(4),
                 std::string("error 4: .*") + c.message + ".*channel 11, file .*inbr.txt")
+        << c.file;
+  }
+}
+
+// A file none of whose IDs is in the pedigree, as one whose fields are
+// named the wrong way round, gives no coefficient: it stops the run once it
+// is read, with what it logged, and says where its first record holds an
+// ID of the pedigree, if it does.
+TEST(InbreedingFileDeathTest, FileWithoutAnIdOfThePedigreeStopsWith4) {
+  struct Case {
+    const char* file;
+    const char* after_field_numbers;  // the message's end before the channel
+  };
+  const Case cases[] = {
+      {"0.25 A\n0.5 C\n", ": the first record holds an ID of the pedigree in field 2"},
+      {"X 0.5\n'B 0.5\nC\n", ""},
+  };
+  for (const Case& c : cases) {
+    ScratchFolder folder;
+    const std::string file = folder.write("inbr.txt", c.file);
+    Statistics statistics;
+    statistics.F.assign(4, 0.0);
+    EXPECT_EXIT(read_into(three_individuals(), file, inbreeding_settings(1, 2), statistics, folder),
+                ::testing::ExitedWithCode(4),
+                std::string("error 4: instruction line 5: no ID of the inbreeding-coefficient file "
+                            "is in the pedigree; check the field numbers 1 \\(ID\\) and 2 "
+                            "\\(coefficient\\)") +
+                    c.after_field_numbers + ", channel 11, file .*inbr.txt")
+        << c.file;
+    EXPECT_NE(read_file(folder.path("log.txt")).find(std::string(kNotInPedigree)),
+              std::string::npos)
         << c.file;
   }
 }

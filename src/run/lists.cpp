@@ -85,9 +85,8 @@ void read_lists(std::string_view reference_list, std::string_view report_list,
             pedigree, lists.INCL_AV, lists.NINCL, log);
   write_free_form(console, {" Reading individuals for which mean kinship is calculated..."});
   read_list(report_list, " Number of individuals for which mean kinship is calculated: ",
-            " Individual in file with individuals for which MK is calculated does not exist in "
-            "pedigree. Check ",
-            false, pedigree, lists.COMP_AV, lists.NC, log);
+            " Individual for which MK is calculated does not exist in pedigree. Check ", false,
+            pedigree, lists.COMP_AV, lists.NC, log);
 }
 
 }  // namespace torvalen

@@ -14,7 +14,8 @@ namespace torvalen {
 // channel with its progress line on the console: a count of the records
 // (logged), then the IDs in file order from entry 1 on. The first value of
 // a record is its ID, a null value a blank one; a record without a value
-// before a slash is skipped and logged. An ID not in the pedigree is warned
+// before a slash is skipped and logged, and one that cannot be read is
+// skipped and warned about on the console and in the log. An ID not in the pedigree is warned
 // about on the console and in the log, with the list's own label, and
 // skipped. The reference population is a set: an
 // ID given again there is warned about on the console and stored once; in

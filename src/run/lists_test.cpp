@@ -33,11 +33,9 @@ std::string not_in_pedigree(std::string_view id) {
   return "  Individual in file with individuals in MK does not exist in pedigree. Check " +
          std::string(id) + "\r\n";
 }
-// The same for an ID of the report list, which has a label of its own; at
-// 98 characters it fills one record and goes on in the next.
+// The same for an ID of the report list, which has a label of its own.
 std::string report_id_not_in_pedigree(std::string_view id) {
-  return "  Individual in file with individuals for which MK is calculated does not exist \r\n"
-         " in pedigree. Check " +
+  return "  Individual for which MK is calculated does not exist in pedigree. Check " +
          std::string(id) + "\r\n";
 }
 
@@ -116,12 +114,18 @@ TEST(Lists, NullFirstValueIsABlankIdAndARecordWithoutValueIsSkipped) {
             std::string(kInclProgress) + std::string(kCompProgress) + blank_id + blank_id);
 }
 
-TEST(Lists, ReadErrorIsReportedOnceAndEndsBothPasses) {
-  const ListsRun run = read("A\n" + std::string(2049, 'x') + "\nB\n", "");
-  const std::string warning =
-      file_line(" Read error ends reading of the file. Check ", run.incl_file, 2);
-  EXPECT_EQ(run.lists.NINCL, 1);
-  EXPECT_EQ(run.log, warning + count_line(kInclCount, 1) + count_line(kCompCount, 0));
+// Both passes skip a record that cannot be read and go on with the next;
+// the first pass warns about it once. A slash inside B/1 is logged, and B
+// is the ID read.
+TEST(Lists, UnreadableRecordIsReportedOnceAndSkippedByBothPasses) {
+  const ListsRun run = read("A\n" + std::string(2049, 'x') + "\nB/1\nC\n", "");
+  const std::string warning = file_line(" Unreadable record skipped. Check ", run.incl_file, 2);
+  const std::string slash = file_line(
+      " Slash inside a value ends the record; quote IDs with a slash. Check ", run.incl_file, 3);
+  EXPECT_EQ(run.lists.NINCL, 3);
+  EXPECT_EQ(std::vector<int32_t>(run.lists.INCL_AV.begin() + 1, run.lists.INCL_AV.end()),
+            (std::vector<int32_t>{3, 1, 2}));
+  EXPECT_EQ(run.log, warning + slash + count_line(kInclCount, 3) + count_line(kCompCount, 0));
   EXPECT_EQ(run.console, std::string(kInclProgress) + warning + std::string(kCompProgress));
 }
 

@@ -130,9 +130,9 @@ void read_pedigree(const Settings& settings, std::string_view file_name, Pedigre
     } else if (!REALPARENT(settings, record->fields[0])) {
       // Where this ID stands as a parent it reads as unknown, so its
       // offspring lose the link to it: say so, once.
-      write_free_form(log, {" Individual ID is coded as unknown parent; offspring are not linked "
-                            "to it. Check ",
-                            trim_right(record->fields[0])});
+      write_free_form(log,
+                      {" ID coded as unknown parent; its offspring are not linked to it. Check ",
+                       trim_right(record->fields[0])});
     }
   }
   if (record_number != count) stop_changed(channel);
@@ -168,6 +168,14 @@ void read_pedigree(const Settings& settings, std::string_view file_name, Pedigre
         ++pedigree.NPARENTNOREC;
       }
       pedigree.PED[static_cast<size_t>(ISEQCODE)][k] = index;
+    }
+    // Selfing is real in some species, but far more often a code for an
+    // unknown parent that was not recognised: say so where this record set it.
+    const Parents& parents = pedigree.PED[static_cast<size_t>(ISEQCODE)];
+    if (parents[0] == parents[1] && parents[0] != 0 &&
+        (record->extra.looked_up[1] || record->extra.looked_up[2])) {
+      write_free_form(log, {" Sire and dam are the same individual. Check ",
+                            trim_right(record->fields[0]), " in record ", record_number});
     }
   }
   if (record_number != count) stop_changed(channel);

@@ -30,10 +30,11 @@ int32_t pedigree_capacity(int32_t records);
 // row 0 unused), enters the individuals, then the parents, writes the
 // progress lines to the console and the counts and warnings to `log`, and
 // closes the file.
-// One record gives one individual; records with too few values or a blank
-// ID are skipped (logged in the counting pass) and not numbered. An
-// individual whose ID reads as an unknown parent is logged at its first
-// record: its offspring are not linked to it. A file
+// One record gives one individual; records with too few values, a blank
+// ID or that cannot be read are skipped (logged in the counting pass) and
+// not numbered. An individual whose ID reads as an unknown parent is logged
+// at its first record: its offspring are not linked to it. A record that
+// leaves its individual's sire and dam one individual is logged. A file
 // whose later passes meet other records than the counting pass stops the
 // run with 8.
 // `pedigree.IDTABLE` must be an empty table with 25-character keys.

@@ -42,11 +42,13 @@ std::string sire_missing(std::string_view id, int32_t record) {
 std::string dam_missing(std::string_view id, int32_t record) {
   return warning(" Dam ID not in pedigree file. Check ", id, record);
 }
-// An individual whose ID reads as an unknown parent: the 81-character text
-// goes on in a second record, which the ID follows.
+std::string selfed(std::string_view id, int32_t record) {
+  return warning(" Sire and dam are the same individual. Check ", id, record);
+}
+// An individual whose ID reads as an unknown parent: the label and a
+// short ID share one record.
 std::string coded_unknown(std::string_view id) {
-  return "  Individual ID is coded as unknown parent; offspring are not linked to it. Chec\r\n"
-         " k " +
+  return "  ID coded as unknown parent; its offspring are not linked to it. Check " +
          std::string(id) + "\r\n";
 }
 // The two count lines that close the log of the pedigree phase.
@@ -195,6 +197,8 @@ struct Skipped {
 };
 constexpr std::string_view kTooFew = " Too few values; record skipped. Check ";
 constexpr std::string_view kNoId = " No ID; record skipped. Check ";
+constexpr std::string_view kSlash =
+    " Slash inside a value ends the record; quote IDs with a slash. Check ";
 
 // One pedigree file with the table, counts, PED rows and log it must give.
 struct PedigreeCase {
@@ -333,7 +337,28 @@ const PedigreeCase kPedigreeCases[] = {
      0,
      {{0, 0}, {0, 0}, {1, 2}, {1, 0}},
      pedigree_settings,
-     {{kTooFew, 4}}},
+     {{kSlash, 4}, {kTooFew, 4}}},
+    // D/1 and D/2 both read as D, named; a slash at the end of a value and
+    // before nothing, or after a blank, is no part of a value and is not.
+    {"a slash inside a value is named once per record",
+     "S 0 0\nA S D/1\nB S D/2\nC S 'D/3'\nE S 0/\nF S 0 /x\nG,S/1/2,0\n",
+     dam_missing("D", 2) + dam_missing("D/3", 4),
+     6,
+     6,
+     2,
+     {{0, 0}, {1, 7}, {1, 7}, {1, 8}, {1, 0}, {1, 0}, {0, 0}, {0, 0}},
+     pedigree_settings,
+     {{kSlash, 2}, {kSlash, 3}, {kSlash, 7}, {kTooFew, 7}}},
+    // Each record that leaves sire and dam one individual: B's second
+    // record sets the dam its first record's sire; A's second record sets
+    // no parent and is not logged.
+    {"selfing is logged at the record that sets it",
+     "S 0 0\nA S S\nB S 0\nB 0 S\nC S 0\nA 0 0\n",
+     duplicate("B", 4) + duplicate("A", 6) + selfed("A", 2) + selfed("B", 4),
+     6,
+     4,
+     0,
+     {{0, 0}, {1, 1}, {1, 1}, {1, 0}}},
     {"skipped records are not numbered",
      "A 0 0\nB A\n,A,0\n\n  \nC A P\n'' 0 0\nD 0 Q\n",
      dam_missing("P", 2) + dam_missing("Q", 3),
@@ -428,19 +453,25 @@ TEST(PedigreeInput, CountLinesAndWarningsHaveTheirExactLayout) {
             "  New number of individuals in pedigree:            2\r\n");
 }
 
-TEST(PedigreeInput, ReadErrorEndsEveryPassAndIsReportedOnce) {
+// A record that cannot be read as values is skipped by every pass, and the
+// records after it are read: warned about once, on the console and in the
+// log, by the counting pass.
+TEST(PedigreeInput, UnreadableRecordsAreSkippedByEveryPassAndReportedOnce) {
   ScratchFolder folder;
-  const std::string file =
-      folder.write("ped.txt", "A 0 0\nB A 0\n" + std::string(2049, 'x') + " 0 0\nC B 0\n");
+  const std::string file = folder.write(
+      "ped.txt", "A 0 0\n'tZand A 0\nB A 0\n0*x 0 0\n" + std::string(2049, 'x') + " 0 0\nC B 0\n");
   const ReadResult result = read(folder, file);
 
-  const std::string warning_text =
-      file_line(" Read error ends reading of the file. Check ", file, 3);
-  EXPECT_EQ(result.log, warning_text + count_line(kRecords, 2) + counts(0, 2));
-  EXPECT_EQ(result.console, warning_text +
+  std::string warnings;
+  for (const int32_t line : {2, 4, 5}) {
+    warnings += file_line(" Unreadable record skipped. Check ", file, line);
+  }
+  EXPECT_EQ(result.log, warnings + count_line(kRecords, 3) + counts(0, 3));
+  EXPECT_EQ(result.console, warnings +
                                 "  Reading & storing individuals from pedigree ...\r\n"
                                 "  Reading & storing parents from pedigree ...\r\n");
-  EXPECT_EQ(result.pedigree.IDTABLE.GETFILLED(), 2);
+  EXPECT_EQ(result.pedigree.IDTABLE.GETFILLED(), 3);
+  EXPECT_EQ(result.pedigree.PED[3], (Parents{2, 0}));  // C, after them all, has its sire B
 }
 
 // The passes read records ahead of their use; an empty cell stays an
@@ -468,8 +499,10 @@ TEST(PedigreeInput, EmptyCellsStayEmptyThroughALongFile) {
 
   ScratchFolder folder;
   const ReadResult result = read(folder, folder.write("ped.txt", file));
-  EXPECT_EQ(result.log, count_line(kRecords, 43) + duplicate("A5", 43) + sire_missing("P9", 43) +
-                            counts(1, 43));
+  std::string selfing;  // the records of sire and dam D
+  for (int32_t i = 4; i <= 40; i += 7) selfing += selfed("A" + std::to_string(i), i + 2);
+  EXPECT_EQ(result.log, count_line(kRecords, 43) + duplicate("A5", 43) + selfing +
+                            sire_missing("P9", 43) + counts(1, 43));
   const size_t rows = static_cast<size_t>(pedigree_capacity(43)) + 1;
   ASSERT_GE(result.pedigree.PED.size(), expected.size());
   expected.resize(rows, Parents{0, 0});

@@ -31,9 +31,11 @@ struct KeptField {
 
 // One pass over the data records of a channel, one record per entry, with
 // up to `depth` records read but not yet handed out. Blank records are
-// passed over; a record with too few values is handed out too, marked, so
-// that the pass can say so in file order. Each record carries an `Extra`
-// of the pass's own (prepared keys, say), made when the record is read.
+// passed over; a record with too few values, and one that cannot be read
+// (a quote left open, a repeat count of zero, a value too long), is handed
+// out too, marked, so that the pass can skip it and say so in file order.
+// Each record carries an `Extra` of the pass's own (prepared keys, say),
+// made when the record is read.
 template <class Extra>
 class ReadAhead {
  public:
@@ -41,8 +43,11 @@ class ReadAhead {
   struct Record {
     std::vector<std::string> fields;  // the kept fields, in the order given
     Extra extra{};
-    bool complete = false;  // false: the record ended before the last value needed
-    long line = 0;          // its line in the file
+    bool complete = false;      // false: the record ended before the last value needed,
+                                // or cannot be read
+    bool unreadable = false;    // the record cannot be read as values
+    bool slash_inside = false;  // a slash cut a value it took (see RecordSplitter)
+    long line = 0;              // its line in the file
   };
 
   ReadAhead(InputChannel& channel, std::vector<KeptField> kept, size_t depth)
@@ -65,7 +70,7 @@ class ReadAhead {
   void start_here() {
     read_ = 0;
     handed_ = 0;
-    status_ = kReadOk;
+    at_end_ = false;
   }
 
   // The next record of the pass, or nullptr once the pass has ended; valid
@@ -76,20 +81,18 @@ class ReadAhead {
   template <class OnRead, class OnHalfway>
   Record* next(OnRead&& on_read, OnHalfway&& on_halfway) {
     std::string_view text;
-    while (status_ == kReadOk && read_ - handed_ < depth_) {
+    while (!at_end_ && read_ - handed_ < depth_) {
       if (!channel_.next_record(text)) {
-        status_ = kReadEnd;
+        at_end_ = true;
         break;
       }
       const int split = splitter_.split(text);
       if (split == kRecordBlank) continue;
-      if (split != kReadOk && split != kRecordShort) {
-        status_ = split;
-        break;
-      }
       Record& record = ring_[read_ % depth_];
       record.line = channel_.records_read();
       record.complete = split == kReadOk;
+      record.unreadable = split != kReadOk && split != kRecordShort;
+      record.slash_inside = splitter_.slash_inside();
       ++read_;
       if (record.complete) {
         for (size_t k = 0; k < kept_.size(); ++k) {
@@ -106,11 +109,6 @@ class ReadAhead {
     if (handed_ == read_) return nullptr;
     return &ring_[handed_++ % depth_];
   }
-
-  // The status of the read that ended the pass (kReadEnd at the end of the
-  // file, an error number for a malformed record); kReadOk while it goes
-  // on.
-  int status() const { return status_; }
 
  private:
   static std::vector<size_t> numbers(const std::vector<KeptField>& kept) {
@@ -133,9 +131,9 @@ class ReadAhead {
   RecordSplitter splitter_;
   size_t depth_;
   std::unique_ptr<Record[]> ring_;
-  size_t read_ = 0;    // records handed to the ring in this pass
-  size_t handed_ = 0;  // records handed out
-  int status_ = kReadOk;
+  size_t read_ = 0;      // records handed to the ring in this pass
+  size_t handed_ = 0;    // records handed out
+  bool at_end_ = false;  // the channel has no record left in this pass
 };
 
 }  // namespace torvalen

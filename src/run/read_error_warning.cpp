@@ -19,10 +19,15 @@ void write_file_line(OutputChannel& out, std::string_view text, const InputChann
 
 }  // namespace
 
-void warn_read_error(const InputChannel& channel, OutputChannel& log) {
-  constexpr std::string_view kText = " Read error ends reading of the file. Check ";
-  write_file_line(OutputChannel::console(), kText, channel, channel.records_read());
-  write_file_line(log, kText, channel, channel.records_read());
+void warn_unreadable(const InputChannel& channel, long line, OutputChannel& log) {
+  constexpr std::string_view kText = " Unreadable record skipped. Check ";
+  write_file_line(OutputChannel::console(), kText, channel, line);
+  write_file_line(log, kText, channel, line);
+}
+
+void log_slash_inside(const InputChannel& channel, long line, OutputChannel& log) {
+  write_file_line(log, " Slash inside a value ends the record; quote IDs with a slash. Check ",
+                  channel, line);
 }
 
 void log_too_few_values(const InputChannel& channel, long line, OutputChannel& log) {

@@ -1,16 +1,21 @@
-// The warnings about single records of a data file: a malformed record that
-// ends the reading early, so that a short read never passes as a complete
-// one, and records that are skipped.
+// The warnings about single records of a data file: records that are
+// skipped, and a value a slash cut short.
 #pragma once
 
 #include "records/channel.h"
 
 namespace torvalen {
 
-// Writes " Read error ends reading of the file. Check <file> at line <n>"
-// to the console and to `log`, n being the line of `channel` on which the
-// failed read stopped.
-void warn_read_error(const InputChannel& channel, OutputChannel& log);
+// Writes " Unreadable record skipped. Check <file> at line <line>" to the
+// console and to `log`: the record cannot be read as values (a quote left
+// open, a repeat count of zero, a value too long), and the records after it
+// are read on.
+void warn_unreadable(const InputChannel& channel, long line, OutputChannel& log);
+
+// Writes " Slash inside a value ends the record; quote IDs with a slash.
+// Check <file> at line <line>" to `log`: an unquoted slash cut a value the
+// pass took, as in D/1, which reads as D.
+void log_slash_inside(const InputChannel& channel, long line, OutputChannel& log);
 
 // Writes " Too few values; record skipped. Check <file> at line <line>" to
 // `log`: the record ends before the last value a pass needs.

@@ -52,25 +52,29 @@ std::string too_few(const std::string& file, int line) {
 std::string no_id(const std::string& file, int line) {
   return at_line(" No ID; record skipped. Check ", file, line);
 }
-
-// An individual whose ID reads as an unknown parent, logged at its first
-// record: the 81-character text goes on in a second record.
-std::string coded_unknown(const std::string& id) {
-  return "  Individual ID is coded as unknown parent; offspring are not linked to it. Chec\r\n"
-         " k " +
-         id + "\r\n";
+// The 69-character text and a short file name leave no room for " at line ".
+std::string slash_inside(const std::string& file, int line) {
+  return "  Slash inside a value ends the record; quote IDs with a slash. Check " + file +
+         "\r\n  at line " + free_int(line) + "\r\n";
+}
+std::string unreadable(const std::string& file, int line) {
+  return at_line(" Unreadable record skipped. Check ", file, line);
 }
 
-// The warnings about an ID of a list that is not in the pedigree; the
-// report list's text fills a record and goes on in the next.
+// An individual whose ID reads as an unknown parent: the label and a
+// short ID share one record.
+std::string coded_unknown(const std::string& id) {
+  return "  ID coded as unknown parent; its offspring are not linked to it. Check " + id + "\r\n";
+}
+
+// The warnings about an ID of a list that is not in the pedigree, each
+// list with its own label.
 std::string reference_id_missing(const std::string& id) {
   return "  Individual in file with individuals in MK does not exist in pedigree. Check " + id +
          "\r\n";
 }
 std::string report_id_missing(const std::string& id) {
-  return "  Individual in file with individuals for which MK is calculated does not exist \r\n"
-         " in pedigree. Check " +
-         id + "\r\n";
+  return "  Individual for which MK is calculated does not exist in pedigree. Check " + id + "\r\n";
 }
 
 // The base job's results.
@@ -179,6 +183,31 @@ std::vector<Shape> shapes() {
         kMissingSire + "P in record            6\r\n"},
        {},
        {{"mk.txt", kIndividualFile}, {"pop.txt", kPopulationFile}}},
+
+      // ---- slashes inside values are named: the dams D/1 and D/2 both
+      // read as D, which makes X and Y full sibs (0.3750, not 0.3125)
+      {"DamsWithASlashInsideTheirIds",
+       {{"ped.txt", "S 0 0\nX S D/1\nY S D/2\n"}, {"incl.txt", "X\nY\n"}, {"comp.txt", "X/1\n"}},
+       0,
+       {},
+       {count_line(" Number of individuals with a record in the pedigree file: ", 3),
+        slash_inside("ped.txt", 2) + slash_inside("ped.txt", 3),
+        slash_inside("comp.txt", 1) +
+            count_line(" Number of individuals for which mean kinship is calculated: ", 1)},
+       {},
+       {{"mk.txt", records({mk_record("X", "0.3750", 4, 1, "1.0")})}}},
+      // R writes an unknown parent as NA: under "single 0" it is one
+      // invented parent of every founder, each of them its selfed offspring.
+      {"RNaUnderSingleZeroIsSelfing",
+       {{"ped.txt", "A NA NA\nB NA NA\nC A B\nD A B\nE C D\n"}},
+       0,
+       {},
+       {kMissingSire +
+        "NA in record            1\r\n"
+        "  Sire and dam are the same individual. Check A in record            1\r\n"
+        "  Sire and dam are the same individual. Check B in record            2\r\n"},
+       {},
+       {}},
 
       // ---- lists: the reference population is a set
       {"RepeatedReferenceIdAndAnEmptyRecord",
@@ -309,6 +338,46 @@ std::vector<Shape> shapes() {
        {},
        {},
        {}},
+      // ---- the coefficient file held to the pedigree
+      // Fields swapped: every ID read is a coefficient, none in the
+      // pedigree; every F would be 0.
+      {"CoefficientFileWithItsFieldsSwapped",
+       {{"in.txt", instructions_with(5, "inbr.txt 2 1")},
+        {"inbr.txt", inbreeding_file + "E 0.25\n"}},
+       4,
+       {"instruction line 5: no ID of the inbreeding-coefficient file is in the pedigree; check "
+        "the field numbers 2 (ID) and 1 (coefficient): the first record holds an ID of the "
+        "pedigree in field 1, channel 11, file ",
+        "/inbr.txt"},
+       {n_line(5) + "  Individual in inbreeding file does not exist in pedigree. Check 0\r\n"},
+       {},
+       {{"mk.txt", "<missing>"}, {"TVN_InbrCoef.txt", "<missing>"}}},
+      // E, of known parents, is left out: F = 0, counted right after the
+      // progress line and after the file's warnings.
+      {"IndividualWithKnownParentsMissingFromTheCoefficientFile",
+       {{"in.txt", read_inbreeding}, {"inbr.txt", "A 0\nB 0\nC 0\nD 0\nQ 0.5\n"}},
+       0,
+       {},
+       {"  Individual in inbreeding file does not exist in pedigree. Check Q\r\n" +
+        count_line(" Individuals with known parents and no coefficient (F = 0): ", 1) +
+        "\r\n Number of generations in the pedigree is 3"},
+       {"  Retrieving inbreeding coefficients...\r\n" +
+        count_line(" Individuals with known parents and no coefficient (F = 0): ", 1) +
+        "  Reading individuals in mean kinship calculation...\r\n"},
+       {{"mk.txt", kIndividualFile}, {"pop.txt", kPopulationFile}}},
+      // A repeat is named and its last value counts; a record that cannot
+      // be read is skipped and the reading goes on; C/1 reads as C, and
+      // with too few values its record is skipped: C is left out.
+      {"CoefficientFileWithARepeatAnUnreadableRecordAndASlash",
+       {{"in.txt", read_inbreeding}, {"inbr.txt", "A 0\nB 0\nE 0.5\n'C 0\nC/1 0\nD 0\nE 0.25\n"}},
+       0,
+       {},
+       {unreadable("inbr.txt", 4) + slash_inside("inbr.txt", 5) + too_few("inbr.txt", 5) +
+        "  Repeated ID in inbreeding file; the last value counts. Check E\r\n" +
+        count_line(" Individuals with known parents and no coefficient (F = 0): ", 1)},
+       {"  Retrieving inbreeding coefficients...\r\n" + unreadable("inbr.txt", 4) +
+        count_line(" Individuals with known parents and no coefficient (F = 0): ", 1)},
+       {{"mk.txt", kIndividualFile}, {"pop.txt", kPopulationFile}}},
       {"InbreedingRecordWithTooFewValues",
        {{"in.txt", read_inbreeding}, {"inbr.txt", "A 0\nB\nE 0.25\n"}},
        0,

@@ -140,8 +140,8 @@ TEST(Environment, ReaderThatGoesAwayLeavesTheLogAsFarAsTheRunGot) {
   std::string warnings;
   for (int k = 1; after_count + count.size() + warnings.size() + run.err.size() < log.size(); ++k) {
     warnings +=
-        records({"  Individual in file with individuals for which MK is calculated does not exist ",
-                 " in pedigree. Check Z" + std::to_string(k)});
+        records({"  Individual for which MK is calculated does not exist in pedigree. Check Z" +
+                 std::to_string(k)});
   }
   EXPECT_EQ(log.substr(after_count), count + warnings + run.err);
   EXPECT_EQ(dir.read("TVN_InbrCoef.txt").size(), 4u * 35);

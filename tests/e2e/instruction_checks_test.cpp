@@ -221,9 +221,9 @@ INSTANTIATE_TEST_SUITE_P(
         LineCheck{"QuotedResultNamesWithSlashes", 7, "'out/mk.txt' \"out/pop.txt\"", 0,
                   " file with mean kinship per individual: "},
         LineCheck{"SlashAfterTheLastValue", 8, "4 / quantiles", 0, " Number of quantiles: "},
-        // The check stops on what the read met: here the repeat fills both
-        // field numbers and the read ends before the slash.
-        LineCheck{"SlashBeyondARepeatedFieldNumber", 5, "inbr.txt 2*2 x/y", 0,
+        // The check stops on what the read met: here the repeat fills the
+        // last field number and more, and the read ends before the slash.
+        LineCheck{"SlashBeyondARepeatedFieldNumber", 5, "inbr.txt 1 2*2 x/y", 0,
                   " field number with inbreeding coefficient:            2\r\n"},
         LineCheck{"SlashEndingTheLastValueRead", 7, "mk.txt pop.txt/x", 4,
                   slash_message(7, "pop.txt/x")},

@@ -14,11 +14,10 @@ namespace {
 
 const char* const kNotInPedigree =
     " Individual in file with individuals in MK does not exist in pedigree. Check ";
-// The report list's own warning: 98 characters, so the opening blank and
-// its first 79 fill a record and the rest starts the next.
-const char* const kReportIdNotInPedigree[] = {
-    "  Individual in file with individuals for which MK is calculated does not exist ",
-    " in pedigree. Check "};
+// The report list's own warning, 73 characters: a short ID follows it in
+// the same record.
+const char* const kReportIdNotInPedigree =
+    "  Individual for which MK is calculated does not exist in pedigree. Check ";
 
 // Job 1: computed inbreeding, one base population coded 0, four quantiles.
 //
@@ -89,8 +88,7 @@ TEST(WholeRun, ComputedInbreedingSingleBasePopulation) {
           "  Retrieving inbreeding coefficients...",
           "  Reading individuals in mean kinship calculation...", " " + std::string(kNotInPedigree),
           " Z99", "  Reading individuals for which mean kinship is calculated...",
-          kReportIdNotInPedigree[0], kReportIdNotInPedigree[1] + std::string("W"),
-          "  Calculating elements of D matrix...",
+          kReportIdNotInPedigree + std::string("W"), "  Calculating elements of D matrix...",
           "  Calculating population mean kinship and quantiles ...",
           "  Calculating individual mean kinships ..."});
   EXPECT_EQ(run.out, records(console));
@@ -106,7 +104,7 @@ TEST(WholeRun, ComputedInbreedingSingleBasePopulation) {
   append(log, generation_records({4, 2, 1, 1, 1, 1, 1}));
   const std::vector<std::string> counts = list_count_records(7, 5);
   append(log, {counts[0], " " + std::string(kNotInPedigree), " Z99", counts[1],
-               kReportIdNotInPedigree[0], kReportIdNotInPedigree[1] + std::string("W")});
+               kReportIdNotInPedigree + std::string("W")});
   append(log, mean_kinship_records("0.288541666666667", {"0.205", "0.286", "0.341"}));
   EXPECT_EQ(dir.read("run.log"), records(log));
 
@@ -141,7 +139,8 @@ TEST(WholeRun, ComputedInbreedingSingleBasePopulation) {
 // S1 X1 X2 / D1 X2 X1 / O4 O3 O2. New numbers S1 1, D1 2, O1 3, O2 4,
 // O3 5, O4 6.
 // The coefficient file names S1 0.25, D1 0.125, O1 0.0625 and
-// O4 3.125D-2; O2 and O3 are absent and get 0; its header record and QQ
+// O4 3.125D-2; O2 and O3 are absent and get 0 (O2, of two known parents,
+// is counted on the console and in the log); its header record and QQ
 // are not in the pedigree and are logged. The file's values are used as
 // they stand, though they do not follow from the pedigree: DI of O1 and O2
 // is 0.5 - (0.25 + 0.125)/4 = 0.40625, of O3 0.75 - 0.0625/4 = 0.734375,
@@ -168,6 +167,12 @@ TEST(WholeRun, InbreedingFromFileMultipleBasePopulations) {
   const RunResult run = run_torvalen(dir, {"in.txt"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
+  const std::string no_coefficient =
+      count_record(" Individuals with known parents and no coefficient (F = 0): ", 1);
+  EXPECT_NE(run.out.find(records({"  Retrieving inbreeding coefficients...", no_coefficient,
+                                  "  Reading individuals in mean kinship calculation..."})),
+            std::string::npos)
+      << run.out;
 
   std::vector<std::string> log = banner_records();
   append(log, input_file_records("ped.txt", 2, 3, 4, "ref.txt", "report.txt"));
@@ -179,6 +184,9 @@ TEST(WholeRun, InbreedingFromFileMultipleBasePopulations) {
   log.push_back(new_number_record(6));
   log.push_back("  Individual in inbreeding file does not exist in pedigree. Check ID");
   log.push_back("  Individual in inbreeding file does not exist in pedigree. Check QQ");
+  // O2, of S1 and D1, is not in the file; O3, whose dam X1 is unknown, is
+  // not counted.
+  log.push_back(no_coefficient);
   append(log, generation_records({2, 2, 1, 1}));
   append(log, list_count_records(5, 3));
   append(log, mean_kinship_records("0.212451171875000", {"0.190", "0.217"}));
