@@ -31,8 +31,8 @@ bool usable(std::string_view name) {
 std::string_view instruction_file_name(const std::string& name, const RunFile& file) {
   const std::string_view trimmed = trim_right(name);
   if (!usable(trimmed)) {
-    std::string text = "the file name on instruction line " + std::to_string(file.line) +
-                       " is blank";
+    std::string text =
+        "the file name on instruction line " + std::to_string(file.line) + " is blank";
     // A free-form read stops at a slash, so an unquoted path on a free-form
     // line can leave the name unset; say how to mend it. Lines 1, 3, 4 and
     // 9 are taken whole, quotes and slashes included.
@@ -180,8 +180,8 @@ OpenFault write_fault(const std::string& path) {
   OpenFault fault;
   if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0) return fault;
   error = errno;
-  fault = error == EACCES ? open_fault(error, "its folder does not allow writing")
-                          : path_fault(error);
+  fault =
+      error == EACCES ? open_fault(error, "its folder does not allow writing") : path_fault(error);
   if (target != path) fault.reason += " (it is a symbolic link to " + target + ")";
   return fault;
 }
@@ -266,10 +266,10 @@ RunFileNames check_files_written(const Settings& s) {
       if (!same_file(files[a].identity, files[b].identity)) continue;
       const NamedFile& kept = written(files[b]) ? files[b] : files[a];
       const NamedFile& other = &kept == &files[b] ? files[a] : files[b];
-      fatal_stop(fatal::kFileNamedTwice,
-                 describe(*kept.file) + " is also " + describe(*other.file) +
-                     "; nothing has been written",
-                 FatalPlace{kept.file->channel, kept.name});
+      fatal_stop(
+          fatal::kFileNamedTwice,
+          describe(*kept.file) + " is also " + describe(*other.file) + "; nothing has been written",
+          FatalPlace{kept.file->channel, kept.name});
     }
   }
   return names;

@@ -106,8 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                   3, "instruction line 5"},
 
         // ---- unquoted slashes
-        CheckCase{"SlashInAResultName", [](Settings& s) { s.slash_cut_line7 = "res2/pop.txt"; },
-                  4,
+        CheckCase{"SlashInAResultName", [](Settings& s) { s.slash_cut_line7 = "res2/pop.txt"; }, 4,
                   "instruction line 7: the slash in res2/pop.txt .*must be quoted, e.g. "
                   "'res2/pop.txt'"},
         CheckCase{"SlashLeavingFieldNumbersUnset",
@@ -300,7 +299,11 @@ TEST(CheckInputFilesDeathTest, FaultsStopInLineOrderAndSoundInputsPass) {
        "than once, so it must be a regular file, not a pipe, FIFO, socket or terminal, channel "
        "11, file .*/fifo"},
       {"NotPlainText",
-       [&](RunFileNames& n) { n.inbreeding_input = folder.write("inbr.txt", "\xFF\xFE" "A"); },
+       [&](RunFileNames& n) {
+         n.inbreeding_input = folder.write("inbr.txt",
+                                           "\xFF\xFE"
+                                           "A");
+       },
        11,
        "instruction line 5: cannot read the file with inbreeding coefficients: file is not plain "
        "text: it starts with a UTF-16 byte order mark; save it as UTF-8 or ASCII text, channel "

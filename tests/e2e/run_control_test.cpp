@@ -195,8 +195,8 @@ INSTANTIATE_TEST_SUITE_P(
         // stopped before anything is created, trailing blanks and TABs aside
         InstructionStop{"LongPedigreeName", kName101 + " \t \n1 2 3\n", 4, long_name(1, 101), 0},
         // 51 letters of two bytes each in UTF-8.
-        InstructionStop{"LongUtf8PedigreeName", kName51Umlauts + "\n1 2 3\n", 4,
-                        long_name(1, 102), 0},
+        InstructionStop{"LongUtf8PedigreeName", kName51Umlauts + "\n1 2 3\n", 4, long_name(1, 102),
+                        0},
         InstructionStop{"LongReferenceList", "ped.txt\n1 2 3\n" + kName110 + "!# c\n", 4,
                         long_name(3, 110), 6},
         InstructionStop{"LongReportList", "ped.txt\n1 2 3\nincl.txt\n" + kName101 + "\n", 4,
