@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <string>
 #include <string_view>
 
 #include "records/fatal_stop.h"
@@ -39,9 +40,18 @@ int main(int argc, char** argv) {
   // that would end the process without a word or a flushed log.
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
+  static constexpr std::string_view kUsageLine = "usage: torvalen <instruction file>";
   if (argc < 2 || !names_a_file(argv[1])) {
     torvalen::fatal_stop(torvalen::fatal::kUsage,
-                         "no instruction file named; usage: torvalen <instruction file>", {});
+                         "no instruction file named; " + std::string(kUsageLine), {});
+  }
+  // A second argument, a slip of the shell or a second job, would be left
+  // unread without a word.
+  if (argc > 2) {
+    torvalen::fatal_stop(torvalen::fatal::kUsage,
+                         "one argument is taken, the instruction file, but " +
+                             std::to_string(argc - 1) + " were given; " + std::string(kUsageLine),
+                         {});
   }
   torvalen::stop_on_allocation_failure();
   torvalen::stop_on_interrupt();

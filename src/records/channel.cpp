@@ -210,8 +210,8 @@ bool OutputChannel::flush_then_write(std::string_view record) noexcept {
 
 // ----------------------------------------------------------------- input
 
-InputChannel::InputChannel(int number, std::string_view path)
-    : number_(number), fd_(-1), path_(trim_right(path)) {
+InputChannel::InputChannel(int number, std::string_view path, std::string_view stop_prefix)
+    : number_(number), fd_(-1), path_(trim_right(path)), stop_prefix_(stop_prefix) {
   fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd_ < 0) fatal_stop(open_failure_number(errno), {number_, path_});
   struct stat info;
@@ -278,7 +278,8 @@ void InputChannel::start() {
 }
 
 void InputChannel::stop_not_plain_text(std::string_view found) {
-  std::string text(fatal_text(fatal::kNotPlainText));
+  std::string text = stop_prefix_;
+  text += fatal_text(fatal::kNotPlainText);
   text += ": ";
   text += found;
   text += "; save it as UTF-8 or ASCII text";

@@ -93,8 +93,9 @@ class InputChannel {
  public:
   // Opens `path` (trailing blanks are not part of it) for reading; the file
   // must exist. A failure stops the run (29, 9 or 30), as does a file that
-  // is not plain text (11).
-  InputChannel(int number, std::string_view path);
+  // is not plain text (11), whose message then opens with `stop_prefix`
+  // (which says, say, what line named the file).
+  InputChannel(int number, std::string_view path, std::string_view stop_prefix = {});
   ~InputChannel();
   InputChannel(const InputChannel&) = delete;
   InputChannel& operator=(const InputChannel&) = delete;
@@ -128,6 +129,7 @@ class InputChannel {
   int number_;
   int fd_;
   std::string path_;
+  std::string stop_prefix_;
   std::vector<char> buffer_;
   size_t begin_ = 0;  // first unread byte in buffer_
   size_t end_ = 0;    // one past the last valid byte in buffer_

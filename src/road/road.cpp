@@ -33,14 +33,14 @@ void phase(PhaseObserver* observer, std::string_view name) {
 void run_torvalen(std::string_view instruction_path, PhaseObserver* observer) {
   phase(observer, "instructions");
   Settings settings;
-  // Step 1: the argument, blank-padded to 100 characters. A longer path
-  // would be cut and open another file, or none.
+  // Step 1: the argument, blank-padded to 100 bytes. A longer path would
+  // be cut and open another file, or none.
   const std::string_view path = trim_right(instruction_path);
   if (path.size() > static_cast<size_t>(kFileNameLength)) {
     fatal_stop(fatal::kUsage,
                "the instruction file's path given as the argument has " +
-                   std::to_string(path.size()) + " characters, more than the " +
-                   std::to_string(kFileNameLength) + " a name holds",
+                   std::to_string(path.size()) + " bytes, more than the " +
+                   std::to_string(kFileNameLength) + " bytes a name holds",
                {});
   }
   settings.INSTRFILE.assign(path);
@@ -53,7 +53,8 @@ void run_torvalen(std::string_view instruction_path, PhaseObserver* observer) {
 
   // Step 3: the log and its header; then every other check the instructions
   // alone allow, so that a stop is the log's last record, the result files
-  // among them: one that cannot be written is found before the computing.
+  // and the inputs among them: one that cannot be written or read is found
+  // before the computing.
   // The field numbers of lines 2 and 5 are checked by the readers, against
   // first records.
   phase(observer, "log header");
@@ -61,8 +62,8 @@ void run_torvalen(std::string_view instruction_path, PhaseObserver* observer) {
   log.mark_as_log();
   WRITEHEADERLOGFILE(settings, log);
   check_instructions(settings);
-  check_rewindable_inputs(files);
-  check_output_files(settings, files);
+  check_output_files(files);
+  check_input_files(files);
 
   // Every phase ends with the log's records in the file, so that a run
   // ended from outside leaves a log as far as it got.

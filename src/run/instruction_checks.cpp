@@ -17,6 +17,8 @@ namespace torvalen {
 
 namespace {
 
+namespace fs = std::filesystem;
+
 // A name a file can be opened under: not blank, and set by its line (an
 // unset name still holds the NUL characters it started with).
 bool usable(std::string_view name) {
@@ -24,17 +26,20 @@ bool usable(std::string_view name) {
 }
 
 // `name` without its trailing blanks. A blank name, or one still holding
-// the NUL characters it started with, stops the run naming instruction
-// `line` and the channel the file was to be opened on.
-std::string_view instruction_file_name(const std::string& name, int line, int channel) {
+// the NUL characters it started with, stops the run naming the instruction
+// line of `file` and the channel the file was to be opened on.
+std::string_view instruction_file_name(const std::string& name, const RunFile& file) {
   const std::string_view trimmed = trim_right(name);
   if (!usable(trimmed)) {
+    std::string text =
+        "the file name on instruction line " + std::to_string(file.line) + " is blank";
     // A free-form read stops at a slash, so an unquoted path on a free-form
-    // line can leave the name unset; say how to mend it.
-    fatal_stop(fatal::kFileNameUnset,
-               "the file name on instruction line " + std::to_string(line) +
-                   " is blank or was not read (quote a name that holds a slash)",
-               FatalPlace{channel, {}});
+    // line can leave the name unset; say how to mend it. Lines 1, 3, 4 and
+    // 9 are taken whole, quotes and slashes included.
+    if (file.line == 5 || file.line == 7) {
+      text += " or was not read (quote a name that holds a slash)";
+    }
+    fatal_stop(fatal::kFileNameUnset, text, FatalPlace{file.channel, {}});
   }
   return trimmed;
 }
@@ -43,10 +48,16 @@ FatalPlace instruction_place(const Settings& settings) {
   return FatalPlace{unit::kInstructions, trim_right(settings.INSTRFILE)};
 }
 
+// The value an unquoted slash cut as instruction line `line` (5 or 7) was
+// read; empty when none.
+const std::string& slash_cut_value(const Settings& settings, int line) {
+  return line == 5 ? settings.slash_cut_line5 : settings.slash_cut_line7;
+}
+
 // Stops with 4 when the read of line `line` met an unquoted slash that cut
 // a value.
 void check_slash(const Settings& settings, int line) {
-  const std::string& text = settings.slash_cut_values[static_cast<size_t>(line)];
+  const std::string& text = slash_cut_value(settings, line);
   if (text.empty()) return;
   fatal_stop(fatal::kBadInstruction,
              "instruction line " + std::to_string(line) + ": the slash in " + text +
@@ -55,15 +66,31 @@ void check_slash(const Settings& settings, int line) {
              instruction_place(settings));
 }
 
+// `path` with the symbolic links at its end followed, as an opening follows
+// them, to the name of the file they lead to, which may not be there yet.
+// A name that is no link comes back as it is.
+std::string link_target(const std::string& path) {
+  std::string at = path;
+  for (int hops = 0; hops < 40; ++hops) {  // the system's own limit is about as long
+    struct stat info;
+    if (::lstat(at.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return at;
+    std::error_code error;
+    const fs::path target = fs::read_symlink(at, error);
+    if (error) return at;
+    at = target.is_absolute() ? target.string() : (fs::path(at).parent_path() / target).string();
+  }
+  return at;
+}
+
 // Which file a path names: an existing file by device and inode, so that
 // links and other spellings count alike; a file not there yet by its
-// absolute path with links of its directories resolved.
+// absolute path with links resolved.
 struct FileIdentity {
   bool exists = false;
   bool shareable = false;  // a character device: several outputs may go there
   dev_t device = 0;
   ino_t inode = 0;
-  std::filesystem::path path;
+  fs::path path;
 };
 
 FileIdentity identify(std::string_view name) {
@@ -77,9 +104,11 @@ FileIdentity identify(std::string_view name) {
     identity.inode = info.st_ino;
     return identity;
   }
+  // A link to a file not there yet names the file it would create.
+  const std::string target = link_target(path);
   std::error_code error;
-  identity.path = std::filesystem::weakly_canonical(std::filesystem::absolute(path, error), error);
-  if (error) identity.path = std::filesystem::absolute(path, error).lexically_normal();
+  identity.path = fs::weakly_canonical(fs::absolute(target, error), error);
+  if (error) identity.path = fs::absolute(target, error).lexically_normal();
   return identity;
 }
 
@@ -89,20 +118,12 @@ bool same_file(const FileIdentity& a, const FileIdentity& b) {
   return a.path == b.path;
 }
 
-// One file the run names, and how a message calls it.
+// One file the run names, under the name it is given.
 struct NamedFile {
+  const RunFile* file;
   std::string_view name;
-  std::string_view what;
-  int line;     // instruction line, 0 for the command line
-  int channel;  // the channel it is written on; 0 when the run only reads it
   FileIdentity identity;
 };
-
-std::string describe(const NamedFile& file) {
-  std::string text(file.what);
-  if (file.line > 0) text += " (instruction line " + std::to_string(file.line) + ")";
-  return text;
-}
 
 // Whether the file at `path` can be read again from its start. A character
 // device may (/dev/null can, a terminal cannot): it is opened without
@@ -117,53 +138,98 @@ bool can_rewind(const std::string& path, const struct stat& info) {
   return seekable;
 }
 
-void check_rewindable(const std::string& name, int line, std::string_view what) {
-  if (!usable(name)) return;
-  struct stat info;
-  if (::stat(name.c_str(), &info) != 0 || can_rewind(name, info)) return;
-  fatal_stop(fatal::kNotRewindable,
-             "instruction line " + std::to_string(line) + ": the " + std::string(what) +
-                 " is read more than once, so it must be a regular file, not a pipe, FIFO, "
-                 "socket or terminal",
-             FatalPlace{unit::kInput, name});
-}
-
-// Why the opening of `path` for writing would fail, and the stop number it
-// would give; number 0 when it would not. Looks with the effective rights,
-// as the opening does.
-struct WriteFault {
+// Why an opening would fail, and the stop number it would give; number 0
+// when it would not.
+struct OpenFault {
   int number = 0;
   std::string reason;
 };
 
-WriteFault write_fault(const std::string& path) {
-  auto fault = [](int error, const char* reason) {
-    return WriteFault{open_failure_number(error),
-                      reason != nullptr ? reason : std::strerror(error)};
-  };
-  if (!path.empty() && path.back() == '/') return fault(EISDIR, "it names a folder");
+OpenFault open_fault(int error, const char* reason) {
+  return OpenFault{open_failure_number(error), reason != nullptr ? reason : std::strerror(error)};
+}
+
+// The fault of a path the system refused to look up with `error`.
+OpenFault path_fault(int error) {
+  switch (error) {
+    case ENOENT: return open_fault(error, "its folder does not exist");
+    case ENOTDIR: return open_fault(error, "a part of its folder is not a directory");
+    case EACCES: return open_fault(error, "a folder on its path cannot be searched");
+    default: return open_fault(error, nullptr);
+  }
+}
+
+// Why the opening of `path` for writing would fail. Looks with the
+// effective rights, as the opening does.
+OpenFault write_fault(const std::string& path) {
+  if (!path.empty() && path.back() == '/') return open_fault(EISDIR, "it names a folder");
   struct stat info;
   if (::stat(path.c_str(), &info) == 0) {
-    if (S_ISDIR(info.st_mode)) return fault(EISDIR, "it is a directory");
+    if (S_ISDIR(info.st_mode)) return open_fault(EISDIR, "it is a directory");
     if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0) return {};
     const int error = errno;
-    return fault(error, error == EACCES ? "the file does not allow writing" : nullptr);
+    return open_fault(error, error == EACCES ? "the file does not allow writing" : nullptr);
   }
   int error = errno;
-  if (error == ENOENT) {
-    // Not there yet: it is created in its folder.
-    std::string folder = std::filesystem::path(path).parent_path().string();
-    if (folder.empty()) folder = ".";
-    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0) return {};
-    error = errno;
-    if (error == EACCES) return fault(error, "its folder does not allow writing");
+  if (error != ENOENT) return path_fault(error);
+  // Not there yet: it is created in its folder, or in that of the file a
+  // link to it leads to.
+  const std::string target = link_target(path);
+  std::string folder = fs::path(target).parent_path().string();
+  if (folder.empty()) folder = ".";
+  OpenFault fault;
+  if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0) return fault;
+  error = errno;
+  fault =
+      error == EACCES ? open_fault(error, "its folder does not allow writing") : path_fault(error);
+  if (target != path) fault.reason += " (it is a symbolic link to " + target + ")";
+  return fault;
+}
+
+// Why the opening of `path` for reading would fail.
+OpenFault read_fault(const std::string& path, int error) {
+  if (error == EACCES) return open_fault(error, "the file does not allow reading");
+  if (error != ENOENT) return path_fault(error);
+  std::string folder = fs::path(path).parent_path().string();
+  if (folder.empty()) folder = ".";
+  struct stat info;
+  if (::stat(folder.c_str(), &info) == 0) return open_fault(error, "it does not exist");
+  return path_fault(errno);
+}
+
+// The stop for input `file`, named `name`, that cannot be read.
+[[noreturn]] void stop_reading(const RunFile& file, const std::string& name,
+                               const OpenFault& fault) {
+  fatal_stop(fault.number,
+             "instruction line " + std::to_string(file.line) + ": cannot read " +
+                 std::string(file.what) + ": " + fault.reason,
+             FatalPlace{file.channel, name});
+}
+
+// Opens input `file`, named `name`, as its reader will, and closes it again.
+void check_input(const RunFile& file, const std::string& name) {
+  struct stat info;
+  if (::stat(name.c_str(), &info) != 0) {
+    const int error = errno;
+    stop_reading(file, name, error == EACCES ? path_fault(error) : read_fault(name, error));
   }
-  switch (error) {
-    case ENOENT: return fault(error, "its folder does not exist");
-    case ENOTDIR: return fault(error, "a part of its folder is not a directory");
-    case EACCES: return fault(error, "a folder on its path cannot be searched");
-    default: return fault(error, nullptr);
+  if (S_ISDIR(info.st_mode)) stop_reading(file, name, open_fault(EISDIR, "it is a directory"));
+  if (!can_rewind(name, info)) {
+    if (file.role != FileRole::kReadAgain) return;  // left to its one read
+    fatal_stop(fatal::kNotRewindable,
+               "instruction line " + std::to_string(file.line) + ": " + std::string(file.what) +
+                   " is read more than once, so it must be a regular file, not a pipe, FIFO, "
+                   "socket or terminal",
+               FatalPlace{file.channel, name});
   }
+  const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) stop_reading(file, name, read_fault(name, errno));
+  ::close(fd);
+  // What the file holds: text, or UTF-16, compressed or other binary data.
+  InputChannel probe(file.channel, name,
+                     "instruction line " + std::to_string(file.line) + ": cannot read " +
+                         std::string(file.what) + ": ");
+  probe.close();
 }
 
 }  // namespace
@@ -171,50 +237,39 @@ WriteFault write_fault(const std::string& path) {
 RunFileNames check_files_written(const Settings& s) {
   RunFileNames names;
   names.instructions = trim_right(s.INSTRFILE);
-  names.log = instruction_file_name(s.LOGFILE, 9, unit::kLog);
+  names.log = instruction_file_name(s.LOGFILE, run_file(&RunFileNames::log));
   names.pedigree = trim_right(s.PEDFILE);
   names.reference_list = trim_right(s.INCLFILE);
   names.report_list = trim_right(s.COMPFILE);
-  if (!s.CALCINBR) names.inbreeding_input = trim_right(s.INBRFILE);
+  if (s.CALCINBR) {
+    names.inbreeding_output = kInbreedingFileName;
+  } else {
+    names.inbreeding_input = trim_right(s.INBRFILE);
+  }
   names.individual_results = trim_right(s.MKFILE);
   names.population_results = trim_right(s.MKPOPFILE);
 
   // Values cut at a slash are not the names meant; check_instructions
   // stops on them.
-  const bool line5_cut = !s.CALCINBR && !s.slash_cut_values[5].empty();
-  const bool line7_cut = !s.slash_cut_values[7].empty();
-
   std::vector<NamedFile> files;
-  auto add = [&files](std::string_view name, std::string_view what, int line, int channel) {
-    if (usable(name)) files.push_back(NamedFile{name, what, line, channel, identify(name)});
-  };
-  add(names.instructions, "the instruction file", 0, 0);
-  add(names.pedigree, "the pedigree file", 1, 0);
-  add(names.reference_list, "the file with individuals in MK calculation", 3, 0);
-  add(names.report_list, "the file with individuals for which MK is calculated", 4, 0);
-  if (!line5_cut) add(names.inbreeding_input, "the file with inbreeding coefficients", 5, 0);
-  if (!line7_cut) {
-    add(names.individual_results, "the file with mean kinship per individual", 7, unit::kResult);
-    add(names.population_results,
-        "the file with mean kinship per individual in breeding population", 7, unit::kResult);
+  for (const RunFile& file : run_files()) {
+    const std::string& name = names.*file.name;
+    if (!usable(name)) continue;
+    if ((file.line == 5 || file.line == 7) && !slash_cut_value(s, file.line).empty()) continue;
+    files.push_back(NamedFile{&file, name, identify(name)});
   }
-  if (s.CALCINBR) {
-    static const std::string inbreeding_output =
-        std::string(kInbreedingFileName) +
-        ", which the run writes as it calculates the coefficients";
-    add(kInbreedingFileName, inbreeding_output, 5, unit::kResult);
-  }
-  add(names.log, "the log file", 9, unit::kLog);
 
+  auto written = [](const NamedFile& f) { return f.file->role == FileRole::kWritten; };
   for (size_t b = 1; b < files.size(); ++b) {
     for (size_t a = 0; a < b; ++a) {
-      if (files[a].channel == 0 && files[b].channel == 0) continue;  // both only read
+      if (!written(files[a]) && !written(files[b])) continue;  // both only read
       if (!same_file(files[a].identity, files[b].identity)) continue;
-      const NamedFile& written = files[b].channel != 0 ? files[b] : files[a];
-      const NamedFile& other = &written == &files[b] ? files[a] : files[b];
-      fatal_stop(fatal::kFileNamedTwice,
-                 describe(written) + " is also " + describe(other) + "; nothing has been written",
-                 FatalPlace{written.channel, written.name});
+      const NamedFile& kept = written(files[b]) ? files[b] : files[a];
+      const NamedFile& other = &kept == &files[b] ? files[a] : files[b];
+      fatal_stop(
+          fatal::kFileNamedTwice,
+          describe(*kept.file) + " is also " + describe(*other.file) + "; nothing has been written",
+          FatalPlace{kept.file->channel, kept.name});
     }
   }
   return names;
@@ -222,7 +277,7 @@ RunFileNames check_files_written(const Settings& s) {
 
 void check_instructions(const Settings& s) {
   const FatalPlace place = instruction_place(s);
-  instruction_file_name(s.PEDFILE, 1, unit::kInput);
+  instruction_file_name(s.PEDFILE, run_file(&RunFileNames::pedigree));
 
   // One field read as two of the three IDs would make an individual its own
   // parent, or its dam also its sire, without a word.
@@ -234,12 +289,12 @@ void check_instructions(const Settings& s) {
                place);
   }
 
-  instruction_file_name(s.INCLFILE, 3, unit::kInput);
-  instruction_file_name(s.COMPFILE, 4, unit::kInput);
+  instruction_file_name(s.INCLFILE, run_file(&RunFileNames::reference_list));
+  instruction_file_name(s.COMPFILE, run_file(&RunFileNames::report_list));
 
   if (!s.CALCINBR) {
     check_slash(s, 5);
-    instruction_file_name(s.INBRFILE, 5, unit::kInput);
+    instruction_file_name(s.INBRFILE, run_file(&RunFileNames::inbreeding_input));
     if (s.IFIELDIDINBR < 1 || s.IFIELDINBR < 1) {
       fatal_stop(fatal::kBadInstruction,
                  "instruction line 5: the field numbers " + std::to_string(s.IFIELDIDINBR) +
@@ -274,8 +329,8 @@ void check_instructions(const Settings& s) {
   }
 
   check_slash(s, 7);
-  instruction_file_name(s.MKFILE, 7, unit::kResult);
-  instruction_file_name(s.MKPOPFILE, 7, unit::kResult);
+  instruction_file_name(s.MKFILE, run_file(&RunFileNames::individual_results));
+  instruction_file_name(s.MKPOPFILE, run_file(&RunFileNames::population_results));
 
   if (s.NQUANT < 0) {
     fatal_stop(
@@ -291,33 +346,25 @@ void check_instructions(const Settings& s) {
   }
 }
 
-void check_rewindable_inputs(const RunFileNames& names) {
-  check_rewindable(names.pedigree, 1, "pedigree file");
-  check_rewindable(names.reference_list, 3, "file of individuals in the mean-kinship calculation");
-  check_rewindable(names.report_list, 4, "file of individuals to report on");
-}
-
-void check_output_files(const Settings& settings, const RunFileNames& names) {
-  struct Output {
-    int line;
-    std::string_view name;
-    const char* what;
-  };
-  const Output outputs[] = {
-      {5, settings.CALCINBR ? kInbreedingFileName : std::string_view(),
-       "TVN_InbrCoef.txt, the file of the calculated inbreeding coefficients"},
-      {7, names.individual_results, "the file with mean kinship per individual"},
-      {7, names.population_results,
-       "the file with mean kinship per individual in breeding population"},
-  };
-  for (const Output& output : outputs) {
-    if (output.name.empty()) continue;
-    const WriteFault fault = write_fault(std::string(output.name));
+void check_output_files(const RunFileNames& names) {
+  for (const RunFile& file : run_files()) {
+    const std::string& name = names.*file.name;
+    if (file.role != FileRole::kWritten || file.channel == unit::kLog || name.empty()) continue;
+    const OpenFault fault = write_fault(name);
     if (fault.number == 0) continue;
     fatal_stop(fault.number,
-               "instruction line " + std::to_string(output.line) + ": cannot write " + output.what +
-                   ": " + fault.reason,
-               FatalPlace{unit::kResult, output.name});
+               "instruction line " + std::to_string(file.line) + ": cannot write " +
+                   std::string(file.what) + ": " + fault.reason,
+               FatalPlace{file.channel, name});
+  }
+}
+
+void check_input_files(const RunFileNames& names) {
+  for (const RunFile& file : run_files()) {
+    const std::string& name = names.*file.name;
+    // The instruction file has been read already.
+    if (file.role == FileRole::kWritten || file.line == 0 || name.empty()) continue;
+    check_input(file, name);
   }
 }
 

@@ -9,22 +9,10 @@
 #include <string_view>
 
 #include "records/channel.h"
+#include "run/run_files.h"
 #include "state/state.h"
 
 namespace torvalen {
-
-// The names of the files a run opens, as the checks saw them (trailing
-// blanks cut): what the log, the readers and the result writers open.
-struct RunFileNames {
-  std::string instructions;        // the command-line argument
-  std::string pedigree;            // line 1
-  std::string reference_list;      // line 3
-  std::string report_list;         // line 4
-  std::string inbreeding_input;    // line 5; empty when the coefficients are computed
-  std::string individual_results;  // line 7, first name
-  std::string population_results;  // line 7, second name
-  std::string log;                 // line 9
-};
 
 // The most quantile classes line 8 may ask for: each is a record of the
 // log, and the boundaries and classes of a million are already more than
@@ -51,22 +39,28 @@ RunFileNames check_files_written(const Settings& settings);
 // stops the run, naming its line.
 void check_instructions(const Settings& settings);
 
-// Made right after check_instructions. Stops with 7, naming the file and
-// its instruction line, when the pedigree or either list of `names` is a
-// pipe, a FIFO, a socket or a terminal: its second pass would find
-// nothing. Looks without reading, so a FIFO does not block. A name that
-// names no file is left to the opening.
-void check_rewindable_inputs(const RunFileNames& names);
-
-// Made right after check_rewindable_inputs, so that a result file the run
+// Made right after check_instructions, so that a result file the run
 // could not write stops it before the computing, not after: each file the
 // run will write besides the open log (TVN_InbrCoef.txt in the working
-// folder when `settings` has the coefficients calculated, then both files
-// of line 7) must, when it exists, be no directory and allow writing, and
-// otherwise lie in an existing folder that allows writing. Stops with the
-// number the opening would give (29, 9 or 30), naming the instruction line
-// and the file; looks without creating or emptying anything.
-void check_output_files(const Settings& settings, const RunFileNames& names);
+// folder when `names` holds it, then both files of line 7) must, when it
+// exists, be no directory and allow writing, and otherwise lie in an
+// existing folder that allows writing. A symbolic link is judged by the
+// file it leads to, as the opening follows it. Stops with the number the
+// opening would give (29, 9 or 30), naming the instruction line and the
+// file; looks without creating or emptying anything.
+void check_output_files(const RunFileNames& names);
+
+// Made right after check_output_files, before the first data file is read:
+// each input of `names` (the pedigree, both lists, then the
+// inbreeding-coefficient file when one is named) is opened as its reader
+// will open it and closed again. Stops naming the instruction line and the
+// file, with 29 when it is missing, 9 when reading it is not allowed, 30
+// for a directory or a path through a file, 7 when a file read more than
+// once is a pipe, a FIFO, a socket or a terminal (its second pass would
+// find nothing), and 11 when it is not plain text. A file read once that
+// cannot be read again is left to its one read: opening a FIFO would wait
+// for its writer.
+void check_input_files(const RunFileNames& names);
 
 // The two checks that need a data file's first record, made by its reader
 // before anything is sized by a field number. Field numbers outside the

@@ -106,14 +106,13 @@ INSTANTIATE_TEST_SUITE_P(
                   3, "instruction line 5"},
 
         // ---- unquoted slashes
-        CheckCase{"SlashInAResultName", [](Settings& s) { s.slash_cut_values[7] = "res2/pop.txt"; },
-                  4,
+        CheckCase{"SlashInAResultName", [](Settings& s) { s.slash_cut_line7 = "res2/pop.txt"; }, 4,
                   "instruction line 7: the slash in res2/pop.txt .*must be quoted, e.g. "
                   "'res2/pop.txt'"},
         CheckCase{"SlashLeavingFieldNumbersUnset",
                   [](Settings& s) {
                     read_inbreeding(s, 0, 0);
-                    s.slash_cut_values[5] = "data/inbr.txt";
+                    s.slash_cut_line5 = "data/inbr.txt";
                   },
                   4, "instruction line 5: the slash in data/inbr.txt"},
 
@@ -246,7 +245,7 @@ TEST(CheckFilesWrittenDeathTest, InbreedingOutputCountsOnlyWhenCalculated) {
   // Relative: the output is written in the working directory.
   s.PEDFILE = padded("TVN_InbrCoef.txt", 100);
   EXPECT_EXIT(check_files_written(s), ExitedWithCode(10),
-              "TVN_InbrCoef.txt, which the run writes as it calculates the coefficients "
+              "TVN_InbrCoef.txt, the file of the calculated inbreeding coefficients "
               "\\(instruction line 5\\) is also the pedigree file");
   read_inbreeding(s, 1, 2);
   s.INBRFILE = padded("TVN_InbrCoef.txt", 100);
@@ -259,27 +258,83 @@ TEST(CheckFilesWritten, NamesCutByASlashTakeNoPart) {
   ScratchFolder folder;
   Settings s = in_folder(folder);
   s.MKPOPFILE = s.LOGFILE;
-  s.slash_cut_values[7] = "run.log/x";
+  s.slash_cut_line7 = "run.log/x";
   check_files_written(s);
   EXPECT_EXIT(check_instructions(s), ExitedWithCode(4), "the slash in run.log/x");
 }
 
-// --- files read more than once ------------------------------------------
+// --- the inputs, opened before the computing ----------------------------
 
-TEST(CheckRewindableInputsDeathTest, PipesStopAndFilesThatCanBeReadAgainPass) {
+// Each input is opened as its reader will open it: the first fault in line
+// order stops the run, naming the line; a FIFO read once is left alone.
+TEST(CheckInputFilesDeathTest, FaultsStopInLineOrderAndSoundInputsPass) {
   ScratchFolder folder;
   RunFileNames names;
   names.pedigree = folder.write("ped.txt", "A 0 0\n");
-  names.reference_list = "/dev/null";              // a device that can seek
-  names.report_list = folder.path("missing.txt");  // left to the opening
-  check_rewindable_inputs(names);
-
+  names.reference_list = "/dev/null";  // a device that can seek
+  names.report_list = folder.write("comp.txt", "A\n");
   ASSERT_EQ(mkfifo(folder.path("fifo").c_str(), 0600), 0);
-  names.report_list = folder.path("fifo");
-  EXPECT_EXIT(check_rewindable_inputs(names), ExitedWithCode(7),
-              "instruction line 4: the file of individuals to report on is read more than once, "
-              "so it must be a regular file, not a pipe, FIFO, socket or terminal, channel 11, "
-              "file .*/fifo");
+  names.inbreeding_input = folder.path("fifo");  // opening it would wait for a writer
+  check_input_files(names);
+
+  struct Case {
+    const char* name;
+    std::function<void(RunFileNames&)> change;
+    int status;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"MissingReportList", [&](RunFileNames& n) { n.report_list = folder.path("no.txt"); }, 29,
+       "instruction line 4: cannot read the file with individuals for which MK is calculated: it "
+       "does not exist, channel 11, file .*/no.txt"},
+      {"FolderMissing", [&](RunFileNames& n) { n.pedigree = folder.path("no/ped.txt"); }, 29,
+       "instruction line 1: cannot read the pedigree file: its folder does not exist"},
+      {"Directory", [&](RunFileNames& n) { n.reference_list = folder.path(""); }, 30,
+       "instruction line 3: cannot read the file with individuals in MK calculation: it is a "
+       "directory"},
+      {"PathThroughAFile", [&](RunFileNames& n) { n.pedigree = folder.path("ped.txt/x"); }, 30,
+       "instruction line 1: .*a part of its folder is not a directory"},
+      {"FifoReadAgain", [&](RunFileNames& n) { n.report_list = folder.path("fifo"); }, 7,
+       "instruction line 4: the file with individuals for which MK is calculated is read more "
+       "than once, so it must be a regular file, not a pipe, FIFO, socket or terminal, channel "
+       "11, file .*/fifo"},
+      {"NotPlainText",
+       [&](RunFileNames& n) {
+         n.inbreeding_input = folder.write("inbr.txt",
+                                           "\xFF\xFE"
+                                           "A");
+       },
+       11,
+       "instruction line 5: cannot read the file with inbreeding coefficients: file is not plain "
+       "text: it starts with a UTF-16 byte order mark; save it as UTF-8 or ASCII text, channel "
+       "11, file .*/inbr.txt"},
+      {"FirstInLineOrder",
+       [&](RunFileNames& n) {
+         n.inbreeding_input = folder.path("no.txt");
+         n.reference_list = folder.path("");
+       },
+       30, "instruction line 3"},
+  };
+  for (const Case& c : cases) {
+    RunFileNames changed = names;
+    c.change(changed);
+    EXPECT_EXIT(check_input_files(changed), ExitedWithCode(c.status), c.message) << c.name;
+  }
+}
+
+// A result file that is a symbolic link is judged by the file it leads to.
+TEST(CheckOutputFilesDeathTest, LinksAreJudgedByTheirTarget) {
+  ScratchFolder folder;
+  RunFileNames names;
+  names.individual_results = folder.path("mk.txt");
+  names.population_results = folder.path("pop.txt");
+  std::filesystem::create_symlink("new/pop.txt", folder.path("pop.txt"));
+  EXPECT_EXIT(check_output_files(names), ExitedWithCode(29),
+              "instruction line 7: cannot write the file with mean kinship per individual in "
+              "breeding population: its folder does not exist \\(it is a symbolic link to "
+              ".*/new/pop.txt\\), channel 991, file .*/pop.txt");
+  std::filesystem::create_directory(folder.path("new"));
+  check_output_files(names);  // the opening creates new/pop.txt
 }
 
 TEST(CheckFilesWrittenDeathTest, UnsetLogNameStopsFirst) {

@@ -131,8 +131,8 @@ class InstructionReader {
     if (length <= static_cast<size_t>(kFileNameLength)) return;
     fatal_stop(fatal::kBadInstruction,
                "instruction line " + std::to_string(number_) + ": a file name has " +
-                   std::to_string(length) + " characters, more than the " +
-                   std::to_string(kFileNameLength) + " a name holds",
+                   std::to_string(length) + " bytes, more than the " +
+                   std::to_string(kFileNameLength) + " bytes a name holds",
                place_);
   }
 
@@ -182,16 +182,22 @@ void READINSTRUCTIONS(Settings& s) {
   // Line 5: compute the inbreeding coefficients, or read them from a file.
   // The values are read from the whole record, so that a name running past
   // the line's 200 characters is measured whole.
+  // Blanks and TABs around the keyword do not count, nor does its case.
   reader.next_line(5);
   std::string lower = reader.line();
   MAKELOWER(lower);
-  if (trim_right(lower) == "!calculate") {
+  std::string_view keyword = lower;
+  const size_t first = keyword.find_first_not_of(" \t");
+  keyword = first == std::string_view::npos
+                ? std::string_view()
+                : keyword.substr(first, keyword.find_last_not_of(" \t") + 1 - first);
+  if (keyword == "!calculate") {
     s.CALCINBR = true;
     s.INBRFILE.assign(kFileNameLength, ' ');
   } else {
     size_t name_length = kNoValue;
     reader.read_values(reader.record(), {{s.INBRFILE, name_length}, s.IFIELDIDINBR, s.IFIELDINBR});
-    s.slash_cut_values[5] = reader.slash_cut_value(reader.record());
+    s.slash_cut_line5 = reader.slash_cut_value(reader.record());
     s.CALCINBR = false;
   }
   reader.echo();
@@ -223,7 +229,7 @@ void READINSTRUCTIONS(Settings& s) {
   size_t first_length = kNoValue;
   size_t second_length = kNoValue;
   reader.read_values(reader.record(), {{s.MKFILE, first_length}, {s.MKPOPFILE, second_length}});
-  s.slash_cut_values[7] = reader.slash_cut_value(reader.record());
+  s.slash_cut_line7 = reader.slash_cut_value(reader.record());
   reader.echo();
 
   // Line 8: number of quantiles.

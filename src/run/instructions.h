@@ -12,7 +12,7 @@ namespace torvalen {
 // Reads the nine instruction lines of settings.INSTRFILE on channel 10 into
 // `settings` and echoes them to the console. A missing file, a line lacking
 // a value it must hold or holding a malformed one, or a file name longer
-// than the 100 characters a name holds stops the run, naming the line.
+// than the 100 bytes a name holds stops the run, naming the line.
 void READINSTRUCTIONS(Settings& settings);
 
 // The next instruction line (200 characters, blank-padded): records that

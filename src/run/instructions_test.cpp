@@ -188,7 +188,7 @@ TEST(Instructions, KeepTheValueAnUnquotedSlashCut) {
   };
   for (const Case& c : cases) {
     const Settings s = read_with_line(c.number, c.line);
-    EXPECT_EQ(s.slash_cut_values[static_cast<size_t>(c.number)], c.found) << c.line;
+    EXPECT_EQ(c.number == 5 ? s.slash_cut_line5 : s.slash_cut_line7, c.found) << c.line;
   }
 }
 

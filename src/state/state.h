@@ -49,10 +49,12 @@ struct Settings {
   // in for any word but "left" (blank when the line gave none), for the
   // check that refuses other words.
   std::string side_word;
-  // By line (5 and 7, the free-form lines that hold names): the value that
-  // an unquoted slash cut as the line was read, from its start to the next
-  // blank or comma; empty when the read met no such slash.
-  std::array<std::string, 10> slash_cut_values;
+  // The value that an unquoted slash cut as line 5 (the coefficient file)
+  // or line 7 (the result files), the free-form lines that hold names, was
+  // read: from its start to the next blank or comma; empty when the read
+  // met no such slash.
+  std::string slash_cut_line5;
+  std::string slash_cut_line7;
 };
 
 // Sire and dam of one individual; 0 stands for an unknown parent.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <sstream>
+#include <string_view>
 
 namespace torvalen::testing {
 
@@ -45,6 +46,9 @@ void lay_out(const ScratchFolder& dir, const std::vector<File>& changes,
       std::filesystem::create_directory(dir.path() / f.name);
     } else if (f.content == kFifo) {
       ASSERT_EQ(mkfifo((dir.path() / f.name).c_str(), 0600), 0) << f.name;
+    } else if (f.content.starts_with(kLinkTo)) {
+      std::filesystem::create_symlink(f.content.substr(std::string_view(kLinkTo).size()),
+                                      dir.path() / f.name);
     } else {
       dir.write(f.name, f.content);
     }

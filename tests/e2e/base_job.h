@@ -32,10 +32,12 @@ struct File {
 };
 
 // Contents that stand for something other than a file of that content:
-// no file at all, an empty directory, a FIFO.
+// no file at all, an empty directory, a FIFO, a symbolic link to the name
+// after kLinkTo ("<link>nowhere/x.txt").
 const char* const kRemove = "<remove>";
 const char* const kDirectory = "<directory>";
 const char* const kFifo = "<fifo>";
+const char* const kLinkTo = "<link>";
 
 // The base job's files: instructions, pedigree and the two lists.
 std::vector<File> base_job_files();

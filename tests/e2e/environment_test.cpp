@@ -73,8 +73,10 @@ TEST(Environment, ClosedStandardErrorKeepsTheMessageOutOfTheLogOnce) {
   fs::remove(dir.path() / "ped.txt");
   const RunResult run = run_torvalen(dir, {"in.txt"}, {.closed = {2}});
   EXPECT_EQ(run.status, 29);
-  const std::string message = "torvalen: error 29: file not found, channel 11, file " +
-                              (dir.path() / "ped.txt").string() + "\r\n";
+  const std::string message =
+      "torvalen: error 29: instruction line 1: cannot read the pedigree file: it does not exist, "
+      "channel 11, file " +
+      (dir.path() / "ped.txt").string() + "\r\n";
   const std::string log = dir.read("run.log");
   expect_log_tail(log, {quantiles_record(4)}, message);
   EXPECT_EQ(log.find("torvalen: error"), log.size() - message.size()) << log;
@@ -308,22 +310,44 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ------------------------------------------------------------ arguments
 
-TEST(Environment, EmptyOrBlankArgumentIsTheUsageStop) {
-  for (const char* argument : {"", "   ", " \t "}) {
+// No instruction file named, or more than one argument: the usage stop,
+// before anything is read or written.
+TEST(Environment, ArgumentsOtherThanOneNameAreTheUsageStop) {
+  const std::string no_file =
+      "torvalen: error 2: no instruction file named; usage: torvalen <instruction file>\r\n";
+  const std::string two =
+      "torvalen: error 2: one argument is taken, the instruction file, but 2 were given; usage: "
+      "torvalen <instruction file>\r\n";
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{""}, no_file},
+      {{"   "}, no_file},
+      {{" \t "}, no_file},
+      // The second used to be left unread without a word.
+      {{"in.txt", "other.txt"}, two},
+      {{"in.txt", ""}, two},
+      {{"in.txt", "in.txt", "in.txt"},
+       "torvalen: error 2: one argument is taken, the instruction file, but 3 were given; usage: "
+       "torvalen <instruction file>\r\n"},
+  };
+  for (const Case& c : cases) {
     ScratchFolder dir;
     write_job(dir);
-    const RunResult run = run_torvalen(dir, {argument});
-    EXPECT_EQ(run.status, 2) << "'" << argument << "'";
-    EXPECT_EQ(run.err,
-              "torvalen: error 2: no instruction file named; usage: torvalen <instruction "
-              "file>\r\n");
+    const auto before = dir.snapshot();
+    const RunResult run = run_torvalen(dir, c.arguments);
+    EXPECT_EQ(run.status, 2) << "'" << c.arguments.back() << "'";
+    EXPECT_EQ(run.err, c.err);
     EXPECT_EQ(run.out, "");
+    EXPECT_EQ(dir.snapshot(), before) << "a file was created or changed";
   }
 }
 
-// A path of 101 characters would be cut to one of 100, which names another
+// A path of 101 bytes would be cut to one of 100, which names another
 // file or none: it stops before anything is read or written. A path of 100
-// characters (the same file, spelt "././.../in.txt") runs.
+// bytes (the same file, spelt "././.../in.txt") runs.
 TEST(Environment, ArgumentLongerThanANameStops) {
   std::string path;
   while (path.size() < 94) path += "./";
@@ -334,7 +358,7 @@ TEST(Environment, ArgumentLongerThanANameStops) {
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.err,
             "torvalen: error 2: the instruction file's path given as the argument has 101 "
-            "characters, more than the 100 a name holds\r\n");
+            "bytes, more than the 100 bytes a name holds\r\n");
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(dir.snapshot(), before);
 

@@ -37,15 +37,15 @@ const Role kRoles[] = {
     {"ReferenceList", "incl.txt", "the file with individuals in MK calculation", 3, 0},
     {"ReportList", "comp.txt", "the file with individuals for which MK is calculated", 4, 0},
     {"InbreedingInput", "inbr.txt", "the file with inbreeding coefficients", 5, 0},
+    {"InbreedingOutput", "TVN_InbrCoef.txt",
+     "TVN_InbrCoef.txt, the file of the calculated inbreeding coefficients", 5, 991},
     {"IndividualFile", "mk.txt", "the file with mean kinship per individual", 7, 991},
     {"PopulationFile", "pop.txt",
      "the file with mean kinship per individual in breeding population", 7, 991},
-    {"InbreedingOutput", "TVN_InbrCoef.txt",
-     "TVN_InbrCoef.txt, which the run writes as it calculates the coefficients", 5, 991},
     {"Log", "run.log", "the log file", 9, 31},
 };
 constexpr size_t kInbreedingInput = 4;
-constexpr size_t kInbreedingOutput = 7;
+constexpr size_t kInbreedingOutput = 5;
 constexpr size_t kRoleCount = sizeof kRoles / sizeof kRoles[0];
 
 std::string describe(const Role& role) {
@@ -96,7 +96,7 @@ TEST_P(FilesNamedTwice, StopBeforeAnythingIsWritten) {
   const std::string instructions =
       names[1] + "\n1 2 3\n" + names[2] + "\n" + names[3] + "\n" +
       (reads_coefficients ? "'" + names[4] + "' 1 2" : std::string("!calculate")) +
-      "\nsingle 0\n'" + names[5] + "' '" + names[6] + "'\n4\n" + names[8] + "\n";
+      "\nsingle 0\n'" + names[6] + "' '" + names[7] + "'\n4\n" + names[8] + "\n";
   // Every input holds its own text under the name it is given.
   auto file_of = [](const std::string& name) {
     return name.rfind("./", 0) == 0 ? name.substr(2) : name;
@@ -156,10 +156,11 @@ std::string slash_message(int line, const std::string& value) {
          " ends the values of the line; names holding a slash must be quoted, e.g. '" + value + "'";
 }
 
-// The stop for a file name left blank on instruction line `line`.
+// The stop for a file name left blank on instruction line `line`: the
+// advice to quote a slash only where a free-form read takes the name.
 std::string blank_name_message(int line) {
-  return "the file name on instruction line " + std::to_string(line) +
-         " is blank or was not read (quote a name that holds a slash)";
+  return "the file name on instruction line " + std::to_string(line) + " is blank" +
+         (line == 5 || line == 7 ? " or was not read (quote a name that holds a slash)" : "");
 }
 
 struct LineCheck {
@@ -230,8 +231,13 @@ INSTANTIATE_TEST_SUITE_P(
 
         // ---- names left blank
         LineCheck{"BlankPedigreeName", 1, "", 3, blank_name_message(1)},
+        LineCheck{"BlankReferenceList", 3, " \t ", 3, blank_name_message(3)},
         LineCheck{"BlankResultName", 7, "'' pop.txt", 3, blank_name_message(7)},
         LineCheck{"BlankInbreedingFileName", 5, "'' 1 2", 3, blank_name_message(5)},
+
+        // ---- line 5: blanks and TABs around the keyword, in any case
+        LineCheck{"BlanksAroundCalculate", 5, " \t!CalCulate \t !# computed", 0,
+                  " inbreeding coefficients will be calculated\r\n"},
 
         // ---- line 2: one field read as two of the IDs
         LineCheck{"DamFieldIsTheSireField", 2, "1 2 2", 4,
@@ -291,36 +297,53 @@ INSTANTIATE_TEST_SUITE_P(
                   " ped.txt" + std::string(72, ' ') + "\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// ------------------------------------------------------------ the outputs
+// ------------------------------------------------- the outputs and inputs
 
-// A result file the run could not write stops it right after the header,
-// before any data file is read, with the number its opening would give.
-struct OutputCheck {
+// A result file the run could not write, or an input it could not read,
+// stops it right after the header, before any data file is read or
+// anything computed, with the number the opening would give. The result
+// files of an earlier run are left as they were.
+struct FileCheck {
   const char* name;
   std::vector<std::pair<int, std::string>> lines;  // instruction lines changed
   std::vector<File> files;                         // files changed or added
   std::string locked;  // a file (made read-only) or a folder (made unwritable)
   int status;
-  std::string message;  // before ", channel 991, file ..."; status 0: none
+  std::string message;  // before ", channel ..., file ..."; status 0: none
   std::string file;     // the file the message names
+  int channel = 991;
+  unsigned locked_mode = 0;  // the mode of `locked` when not the one above
 };
 
-void PrintTo(const OutputCheck& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FileCheck& c, std::ostream* os) { *os << c.name; }
 
-class OutputChecks : public ::testing::TestWithParam<OutputCheck> {};
+class FileChecks : public ::testing::TestWithParam<FileCheck> {};
 
-TEST_P(OutputChecks, StopRightAfterTheHeaderCreatingNothing) {
-  const OutputCheck& c = GetParam();
+// The result files of an earlier run, where a row does not set them.
+const std::vector<File> kEarlierResults = {{"TVN_InbrCoef.txt", "earlier coefficients\n"},
+                                           {"mk.txt", "earlier individuals\n"},
+                                           {"pop.txt", "earlier population\n"}};
+
+TEST_P(FileChecks, StopRightAfterTheHeaderCreatingNothing) {
+  const FileCheck& c = GetParam();
   ScratchFolder dir;
-  std::vector<File> files = c.files;
+  std::vector<File> files = kEarlierResults;
+  for (const File& f : c.files) files.push_back(f);  // in place of an earlier result
   files.push_back({"in.txt", instructions_with(c.lines)});
   lay_out(dir, files);
-  // The run, unprivileged, writes its log here; the locked entry it may not.
+  // The run, unprivileged, writes its log and the results here; the locked
+  // entry it may not.
   chmod(dir.path().c_str(), 0777);
+  for (const File& f : kEarlierResults) {
+    if (fs::is_regular_file(dir.path() / f.name)) chmod((dir.path() / f.name).c_str(), 0666);
+  }
   if (!c.locked.empty()) {
     const fs::path locked = dir.path() / c.locked;
     if (!fs::exists(locked)) fs::create_directory(locked);
-    chmod(locked.c_str(), fs::is_directory(locked) ? 0555 : 0444);
+    const unsigned mode = c.locked_mode != 0         ? c.locked_mode
+                          : fs::is_directory(locked) ? 0555
+                                                     : 0444;
+    chmod(locked.c_str(), mode);
   }
   auto before = dir.snapshot();
 
@@ -330,11 +353,12 @@ TEST_P(OutputChecks, StopRightAfterTheHeaderCreatingNothing) {
   const std::string log = dir.read("run.log");
   if (c.status == 0) {
     EXPECT_EQ(run.err, "");
-    EXPECT_TRUE(dir.exists("mk.txt"));
+    EXPECT_NE(dir.read("mk.txt"), "earlier individuals\n");
     return;
   }
   EXPECT_EQ(run.err, "torvalen: error " + std::to_string(c.status) + ": " + c.message +
-                         ", channel 991, file " + (dir.path() / c.file).string() + "\r\n");
+                         ", channel " + std::to_string(c.channel) + ", file " +
+                         (dir.path() / c.file).string() + "\r\n");
   expect_log_tail(log, {quantiles_record(4)}, run.err);
   EXPECT_EQ(run.out.find("Reading"), std::string::npos) << run.out;
   before["run.log"] = log;
@@ -348,64 +372,200 @@ const char* const kPopulationFile =
 std::string cannot_write(int line, const std::string& what, const std::string& reason) {
   return "instruction line " + std::to_string(line) + ": cannot write " + what + ": " + reason;
 }
+std::string cannot_read(int line, const std::string& what, const std::string& reason) {
+  return "instruction line " + std::to_string(line) + ": cannot read " + what + ": " + reason;
+}
+const char* const kInbreedingOutputFile =
+    "TVN_InbrCoef.txt, the file of the calculated inbreeding coefficients";
+const char* const kPedigreeFile = "the pedigree file";
+const char* const kReferenceListFile = "the file with individuals in MK calculation";
+const char* const kReportListFile = "the file with individuals for which MK is calculated";
+const char* const kCoefficientFile = "the file with inbreeding coefficients";
+const std::string kReadCoefficients = "inbr.txt 1 2";
 
 INSTANTIATE_TEST_SUITE_P(
-    InstructionChecks, OutputChecks,
+    InstructionChecks, FileChecks,
     ::testing::Values(
-        OutputCheck{"MissingFolder",
-                    {{7, "'nowhere/mk.txt' pop.txt"}},
-                    {},
-                    "",
-                    29,
-                    cannot_write(7, kIndividualFile, "its folder does not exist"),
-                    "nowhere/mk.txt"},
-        OutputCheck{"FolderThatIsAFile",
-                    {{7, "mk.txt 'ped.txt/pop.txt'"}},
-                    {},
-                    "",
-                    30,
-                    cannot_write(7, kPopulationFile, "a part of its folder is not a directory"),
-                    "ped.txt/pop.txt"},
-        OutputCheck{"DirectoryAsResultFile",
-                    {},
-                    {{"pop.txt", kDirectory}},
-                    "",
-                    30,
-                    cannot_write(7, kPopulationFile, "it is a directory"),
-                    "pop.txt"},
-        OutputCheck{"DirectoryAsInbreedingOutput",
-                    {},
-                    {{"TVN_InbrCoef.txt", kDirectory}},
-                    "",
-                    30,
-                    cannot_write(5,
-                                 "TVN_InbrCoef.txt, the file of the calculated inbreeding "
-                                 "coefficients",
-                                 "it is a directory"),
-                    "TVN_InbrCoef.txt"},
-        OutputCheck{"ReadOnlyResultFile",
-                    {},
-                    {{"mk.txt", "an older result\n"}},
-                    "mk.txt",
-                    9,
-                    cannot_write(7, kIndividualFile, "the file does not allow writing"),
-                    "mk.txt"},
-        OutputCheck{"FolderThatAllowsNoWriting",
-                    {{7, "mk.txt 'locked/pop.txt'"}},
-                    {},
-                    "locked",
-                    9,
-                    cannot_write(7, kPopulationFile, "its folder does not allow writing"),
-                    "locked/pop.txt"},
+        FileCheck{"MissingFolder",
+                  {{7, "'nowhere/mk.txt' pop.txt"}},
+                  {},
+                  "",
+                  29,
+                  cannot_write(7, kIndividualFile, "its folder does not exist"),
+                  "nowhere/mk.txt"},
+        FileCheck{"FolderThatIsAFile",
+                  {{7, "mk.txt 'ped.txt/pop.txt'"}},
+                  {},
+                  "",
+                  30,
+                  cannot_write(7, kPopulationFile, "a part of its folder is not a directory"),
+                  "ped.txt/pop.txt"},
+        FileCheck{"DirectoryAsResultFile",
+                  {},
+                  {{"pop.txt", kDirectory}},
+                  "",
+                  30,
+                  cannot_write(7, kPopulationFile, "it is a directory"),
+                  "pop.txt"},
+        FileCheck{"DirectoryAsInbreedingOutput",
+                  {},
+                  {{"TVN_InbrCoef.txt", kDirectory}},
+                  "",
+                  30,
+                  cannot_write(5, kInbreedingOutputFile, "it is a directory"),
+                  "TVN_InbrCoef.txt"},
+        FileCheck{"ReadOnlyResultFile",
+                  {},
+                  {{"mk.txt", "an older result\n"}},
+                  "mk.txt",
+                  9,
+                  cannot_write(7, kIndividualFile, "the file does not allow writing"),
+                  "mk.txt"},
+        FileCheck{"FolderThatAllowsNoWriting",
+                  {{7, "mk.txt 'locked/pop.txt'"}},
+                  {},
+                  "locked",
+                  9,
+                  cannot_write(7, kPopulationFile, "its folder does not allow writing"),
+                  "locked/pop.txt"},
+        // A link is judged by the file it leads to: into a missing folder,
+        // it used to pass here and stop only after the computing.
+        FileCheck{"LinkIntoAMissingFolder",
+                  {},
+                  {{"pop.txt", std::string(kLinkTo) + "nowhere/pop.txt"}},
+                  "",
+                  29,
+                  cannot_write(7, kPopulationFile,
+                               "its folder does not exist (it is a symbolic link to " +
+                                   (fs::path("nowhere") / "pop.txt").string() + ")"),
+                  "pop.txt"},
+        FileCheck{"LinkToTheInbreedingOutputInALockedFolder",
+                  {},
+                  {{"TVN_InbrCoef.txt", std::string(kLinkTo) + "locked/inbr.txt"}},
+                  "locked",
+                  9,
+                  cannot_write(5, kInbreedingOutputFile,
+                               "its folder does not allow writing (it is a symbolic link to "
+                               "locked/inbr.txt)"),
+                  "TVN_InbrCoef.txt"},
+
+        // ---- inputs, in line order, opened as their readers open them
+        FileCheck{"MissingPedigree",
+                  {},
+                  {{"ped.txt", kRemove}},
+                  "",
+                  29,
+                  cannot_read(1, kPedigreeFile, "it does not exist"),
+                  "ped.txt",
+                  11},
+        FileCheck{"PedigreeInAMissingFolder",
+                  {{1, "data/ped.txt"}},
+                  {},
+                  "",
+                  29,
+                  cannot_read(1, kPedigreeFile, "its folder does not exist"),
+                  "data/ped.txt",
+                  11},
+        // A mistyped list name used to be found after the computing.
+        FileCheck{"MissingReferenceList",
+                  {{3, "reff.txt"}},
+                  {},
+                  "",
+                  29,
+                  cannot_read(3, kReferenceListFile, "it does not exist"),
+                  "reff.txt",
+                  11},
+        FileCheck{"ReportListNotAllowedToBeRead",
+                  {},
+                  {},
+                  "comp.txt",
+                  9,
+                  cannot_read(4, kReportListFile, "the file does not allow reading"),
+                  "comp.txt",
+                  11,
+                  0200},
+        FileCheck{"ReferenceListIsADirectory",
+                  {},
+                  {{"incl.txt", kDirectory}},
+                  "",
+                  30,
+                  cannot_read(3, kReferenceListFile, "it is a directory"),
+                  "incl.txt",
+                  11},
+        FileCheck{"ReportListThroughAFile",
+                  {{4, "ped.txt/comp.txt"}},
+                  {},
+                  "",
+                  30,
+                  cannot_read(4, kReportListFile, "a part of its folder is not a directory"),
+                  "ped.txt/comp.txt",
+                  11},
+        FileCheck{"Utf16ReportList",
+                  {},
+                  {{"comp.txt", std::string("\xFF\xFE"
+                                            "A\0\n\0C\0\n\0",
+                                            10)}},
+                  "",
+                  11,
+                  cannot_read(4, kReportListFile,
+                              "file is not plain text: it starts with a UTF-16 byte order mark; "
+                              "save it as UTF-8 or ASCII text"),
+                  "comp.txt",
+                  11},
+        FileCheck{"MissingCoefficientFile",
+                  {{5, kReadCoefficients}},
+                  {},
+                  "",
+                  29,
+                  cannot_read(5, kCoefficientFile, "it does not exist"),
+                  "inbr.txt",
+                  11},
+        FileCheck{"CoefficientFileIsADirectory",
+                  {{5, kReadCoefficients}},
+                  {{"inbr.txt", kDirectory}},
+                  "",
+                  30,
+                  cannot_read(5, kCoefficientFile, "it is a directory"),
+                  "inbr.txt",
+                  11},
+        FileCheck{"BinaryCoefficientFile",
+                  {{5, kReadCoefficients}},
+                  {{"inbr.txt", std::string("A\0 0\n", 5)}},
+                  "",
+                  11,
+                  cannot_read(5, kCoefficientFile,
+                              "file is not plain text: line 1 holds a NUL byte, as text in UTF-16 "
+                              "without a byte order mark and compressed or other binary data "
+                              "do; save it as UTF-8 or ASCII text"),
+                  "inbr.txt",
+                  11},
+        // The first fault in line order is the one named.
+        FileCheck{"FirstFaultInLineOrder",
+                  {{5, kReadCoefficients}},
+                  {{"comp.txt", kDirectory}, {"incl.txt", kRemove}},
+                  "",
+                  29,
+                  cannot_read(3, kReferenceListFile, "it does not exist"),
+                  "incl.txt",
+                  11},
+        // Every result file is checked before any input.
+        FileCheck{"ResultFileBeforeInput",
+                  {},
+                  {{"ped.txt", kRemove}, {"pop.txt", kDirectory}},
+                  "",
+                  30,
+                  cannot_write(7, kPopulationFile, "it is a directory"),
+                  "pop.txt"},
+
         // Read coefficients: TVN_InbrCoef.txt is not written, so a folder of
         // that name is no fault.
-        OutputCheck{"InbreedingOutputNotWrittenWhenRead",
-                    {{5, "inbr.txt 1 2"}},
-                    {{"TVN_InbrCoef.txt", kDirectory}, {"inbr.txt", kCoefficients}},
-                    "",
-                    0,
-                    "",
-                    ""}),
+        FileCheck{"InbreedingOutputNotWrittenWhenRead",
+                  {{5, "inbr.txt 1 2"}},
+                  {{"TVN_InbrCoef.txt", kDirectory}, {"inbr.txt", kCoefficients}},
+                  "",
+                  0,
+                  "",
+                  ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

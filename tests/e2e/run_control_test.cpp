@@ -134,14 +134,19 @@ std::string value_slip(int line, const std::string& what) {
   return "instruction line " + std::to_string(line) + ": " + what + "; expected " + kForms[line];
 }
 
-// The stop of a file name longer than a name holds.
+// The stop of a file name longer than a name holds, measured in bytes.
 std::string long_name(int line, size_t length) {
   return "instruction line " + std::to_string(line) + ": a file name has " +
-         std::to_string(length) + " characters, more than the 100 a name holds";
+         std::to_string(length) + " bytes, more than the 100 bytes a name holds";
 }
 
 const std::string kName101 = std::string(97, 'n') + ".txt";
 const std::string kName110 = "out_" + std::string(102, 'm') + ".txt";
+const std::string kName51Umlauts = [] {
+  std::string name;
+  for (int k = 0; k < 51; ++k) name += "\xC3\xA4";
+  return name;
+}();
 
 INSTANTIATE_TEST_SUITE_P(
     RunControl, InstructionStops,
@@ -156,8 +161,9 @@ INSTANTIATE_TEST_SUITE_P(
                         value_slip(2, "\"two\" is not a whole number"), 3},
         InstructionStop{"OutOfRange", "ped.txt\n1 2 99999999999\n", 64,
                         value_slip(2, "99999999999 is outside the range of a 32-bit integer"), 3},
-        InstructionStop{"LeadingBlankCalculate", kFirstFourLines + " !calculate\n", 24,
-                        value_slip(5, "too few values"), 12},
+        // The keyword stands alone on its line, blanks and TABs aside.
+        InstructionStop{"CalculateWithMoreOnTheLine", kFirstFourLines + " !calculate now\n", 59,
+                        value_slip(5, "\"now\" is not a whole number"), 12},
         InstructionStop{"CalculateWithoutItsMark", kFirstFourLines + "calculate\n", 24,
                         value_slip(5, "too few values"), 12},
         InstructionStop{"BlankLineInserted", kFirstFourLines + "\n!calculate\nsingle 0\n", 24,
@@ -185,9 +191,12 @@ INSTANTIATE_TEST_SUITE_P(
         InstructionStop{"FewerThanNineLines", kFirstFourLines + "!calculate\nsingle 0\nmk pop\n",
                         24, value_slip(8, "too few values"), 22},
 
-        // ---- file names longer than the 100 characters a name holds,
+        // ---- file names longer than the 100 bytes a name holds,
         // stopped before anything is created, trailing blanks and TABs aside
         InstructionStop{"LongPedigreeName", kName101 + " \t \n1 2 3\n", 4, long_name(1, 101), 0},
+        // 51 letters of two bytes each in UTF-8.
+        InstructionStop{"LongUtf8PedigreeName", kName51Umlauts + "\n1 2 3\n", 4, long_name(1, 102),
+                        0},
         InstructionStop{"LongReferenceList", "ped.txt\n1 2 3\n" + kName110 + "!# c\n", 4,
                         long_name(3, 110), 6},
         InstructionStop{"LongReportList", "ped.txt\n1 2 3\nincl.txt\n" + kName101 + "\n", 4,

@@ -1,0 +1,47 @@
+#include "run/run_files.h"
+
+#include <cstdlib>
+
+#include "records/channel.h"
+
+namespace torvalen {
+
+namespace {
+
+constexpr RunFile kRunFiles[] = {
+    {&RunFileNames::instructions, 0, unit::kInstructions, FileRole::kReadOnce,
+     "the instruction file"},
+    {&RunFileNames::pedigree, 1, unit::kInput, FileRole::kReadAgain, "the pedigree file"},
+    {&RunFileNames::reference_list, 3, unit::kInput, FileRole::kReadAgain,
+     "the file with individuals in MK calculation"},
+    {&RunFileNames::report_list, 4, unit::kInput, FileRole::kReadAgain,
+     "the file with individuals for which MK is calculated"},
+    {&RunFileNames::inbreeding_input, 5, unit::kInput, FileRole::kReadOnce,
+     "the file with inbreeding coefficients"},
+    {&RunFileNames::inbreeding_output, 5, unit::kResult, FileRole::kWritten,
+     "TVN_InbrCoef.txt, the file of the calculated inbreeding coefficients"},
+    {&RunFileNames::individual_results, 7, unit::kResult, FileRole::kWritten,
+     "the file with mean kinship per individual"},
+    {&RunFileNames::population_results, 7, unit::kResult, FileRole::kWritten,
+     "the file with mean kinship per individual in breeding population"},
+    {&RunFileNames::log, 9, unit::kLog, FileRole::kWritten, "the log file"},
+};
+
+}  // namespace
+
+std::span<const RunFile> run_files() { return kRunFiles; }
+
+const RunFile& run_file(std::string RunFileNames::*name) {
+  for (const RunFile& file : kRunFiles) {
+    if (file.name == name) return file;
+  }
+  std::abort();  // every member of RunFileNames has its entry
+}
+
+std::string describe(const RunFile& file) {
+  std::string text(file.what);
+  if (file.line > 0) text += " (instruction line " + std::to_string(file.line) + ")";
+  return text;
+}
+
+}  // namespace torvalen
