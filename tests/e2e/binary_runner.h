@@ -27,7 +27,7 @@ struct Surroundings {
   // When set, standard output goes there (a pipe end), and the test's copy
   // is closed once the binary has started.
   int stdout_fd = -1;
-  int stderr_fd = -1;  // the same for standard error
+  int stderr_fd = -1;             // the same for standard error
   long address_space_limit = 0;   // bytes, 0 for none
   long file_size_limit = 0;       // bytes, 0 for none
   std::vector<int> ignored = {};  // signals ignored from the start, as nohup leaves SIGHUP

@@ -322,7 +322,7 @@ struct SignalPoint {
   // The log's last record before the message; empty: the finished run's
   // whole log. Unused when the run ends as a finished one.
   std::string last_record;
-  bool interrupted;  // false: the run ends as the finished run, status 0
+  bool interrupted;             // false: the run ends as the finished run, status 0
   bool results_written = true;  // the result files are complete
 };
 
@@ -343,12 +343,12 @@ TEST_P(SignalPoints, EndAsInterruptedOrAsFinished) {
   const char* asan_options = std::getenv("ASAN_OPTIONS");
   const RunResult run = run_torvalen(
       dir, {"in.txt"},
-      {.environment = {std::string("LD_PRELOAD=") + SIGNAL_AT,
-                       "TORVALEN_TEST_SIGNAL_FILE=" + fs::canonical(dir.path()).string() + "/" +
-                           c.file,
-                       "TORVALEN_TEST_SIGNAL_AT=" + c.point,
-                       std::string("ASAN_OPTIONS=") + (asan_options != nullptr ? asan_options : "") +
-                           ":verify_asan_link_order=0"}});
+      {.environment = {
+           std::string("LD_PRELOAD=") + SIGNAL_AT,
+           "TORVALEN_TEST_SIGNAL_FILE=" + fs::canonical(dir.path()).string() + "/" + c.file,
+           "TORVALEN_TEST_SIGNAL_AT=" + c.point,
+           std::string("ASAN_OPTIONS=") + (asan_options != nullptr ? asan_options : "") +
+               ":verify_asan_link_order=0"}});
 
   const std::string finished_log = finished.read("run.log");
   for (const char* name : {"TVN_InbrCoef.txt", "pop.txt", "mk.txt"}) {
@@ -373,13 +373,13 @@ TEST_P(SignalPoints, EndAsInterruptedOrAsFinished) {
 
 INSTANTIATE_TEST_SUITE_P(
     Environment, SignalPoints,
-    ::testing::Values(
-        SignalPoint{"BeforeTheLastResultFileCloses", "mk.txt", "before-close:1", "", true},
-        SignalPoint{"BeforeTheLogCloses", "run.log", "before-close:1", "", false},
-        // The log's first write, its header, is cut after 100 bytes: the
-        // rest of the header follows them, once, then the message.
-        SignalPoint{"InsideACutWriteOfTheLog", "run.log", "cut-write:100", quantiles_record(4),
-                    true, false}),
+    ::testing::Values(SignalPoint{"BeforeTheLastResultFileCloses", "mk.txt", "before-close:1", "",
+                                  true},
+                      SignalPoint{"BeforeTheLogCloses", "run.log", "before-close:1", "", false},
+                      // The log's first write, its header, is cut after 100 bytes: the
+                      // rest of the header follows them, once, then the message.
+                      SignalPoint{"InsideACutWriteOfTheLog", "run.log", "cut-write:100",
+                                  quantiles_record(4), true, false}),
     [](const auto& info) { return info.param.name; });
 
 // ---------------------------------------------------- the log on a pipe

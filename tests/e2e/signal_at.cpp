@@ -27,8 +27,8 @@ enum class Point { kNone, kBeforeClose, kCutWrite };
 struct Trigger {
   Point point = Point::kNone;
   std::string file;
-  size_t cut = 0;    // for a cut write: bytes before the signal
-  int closes = 0;    // for a close: the one that brings the signal
+  size_t cut = 0;  // for a cut write: bytes before the signal
+  int closes = 0;  // for a close: the one that brings the signal
 };
 
 const Trigger& trigger() {
@@ -51,7 +51,7 @@ const Trigger& trigger() {
   return t;
 }
 
-bool fired = false;     // the signal came; from then on every call goes through
+bool fired = false;        // the signal came; from then on every call goes through
 size_t bytes_written = 0;  // of the file, so far
 int closes = 0;            // of the file, so far
 
