@@ -56,8 +56,8 @@ int main(int argc, char** argv) {
   torvalen::stop_on_allocation_failure();
   torvalen::stop_on_interrupt();
   torvalen::run_torvalen(argv[1]);
-  // Every file is complete and closed: a signal from here on waits, and the
-  // run ends as the finished run it is.
+  // The road held the signals once its last result file was closed; this
+  // keeps them held however the road returned.
   torvalen::hold_interrupts();
   return 0;
 }

@@ -1,17 +1,19 @@
 #include "records/channel.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <string>
 
 #include "records/fatal_stop.h"
+#include "records/interrupt_stop.h"
 #include "records/open_channels.h"
+#include "records/write_all.h"
 
 namespace torvalen {
 namespace {
@@ -50,13 +52,13 @@ OutputChannel* log_channel = nullptr;
 // mark_as_log, withdrawn (fd first) when the log closes or fails.
 struct LogView {
   std::atomic<int> fd{-1};
-  // The log's buffer. It was reserved a block and a sixteenth when the log
-  // opened, and end_record leaves less than a block in it, so it never
-  // moves: the log's records are far shorter than the room left.
+  // Whole records not in the file yet: `completed` bytes at `base`, the
+  // log's store of fixed place, or a record longer than the store while it
+  // is written straight from the channel's buffer.
   std::atomic<const char*> base{nullptr};
-  std::atomic<const std::atomic<size_t>*> completed{nullptr};
+  std::atomic<size_t> completed{0};
   std::atomic<long long> written{0};  // bytes in the file before base[0]
-  // A regular file's offset tells how far a flush the signal cut into got.
+  // A regular file's offset tells how far a write the signal cut into got.
   std::atomic<bool> regular{false};
   std::atomic<bool> flushing{false};
 };
@@ -67,36 +69,9 @@ static_assert(std::atomic<const char*>::is_always_lock_free &&
 
 void withdraw_log_view() { log_view.fd.store(-1); }
 
-// Writes all of `data`; false on a failure of the system.
-bool write_all(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
-// As write_all on a descriptor that does not block: waits at most a second
-// each time the file has no room.
-bool write_all_waiting(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      pollfd room{fd, POLLOUT, 0};
-      if (errno != EAGAIN || ::poll(&room, 1, 1000) != 1) return false;
-      continue;
-    }
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
+// The writes of a run that is ending (a stop, or the normal end with the
+// signals held) wait for room only so long.
+bool ending() { return stopping || interrupts_held(); }
 
 }  // namespace
 
@@ -142,26 +117,85 @@ OutputChannel& OutputChannel::console() {
 
 void OutputChannel::end_record() {
   buffer_.append("\r\n", 2);
-  completed_.store(buffer_.size(), std::memory_order_release);
-  if (flush_each_record_ || buffer_.size() >= kBlockSize) flush();
+  if (log_store_ != nullptr) {
+    keep_log_record();
+  } else if (flush_each_record_ || buffer_.size() >= kBlockSize) {
+    flush();
+  }
 }
 
-bool OutputChannel::write_buffer() noexcept {
-  if (fd_ < 0 || buffer_.empty()) return true;
-  const bool log = log_channel == this;
-  if (log) log_view.flushing.store(true);
-  const bool written = write_all(fd_, buffer_.data(), buffer_.size());
-  // In this order, an interrupt in between finds nothing to write again.
-  completed_.store(0);
-  written_ += static_cast<long long>(buffer_.size());
-  if (log) log_view.written.store(written_);
-  // What could not be written is dropped, so the stop does not try again.
+void OutputChannel::keep_log_record() {
+  const size_t size = buffer_.size();
+  RoomWait wait(kEndingWriteWaitMs);
+  RoomWait* const bound = ending() ? &wait : nullptr;
+  bool written = true;
+  if (log_stored_ + size > kBlockSize) {
+    written = write_log_bytes(log_store_.get(), log_stored_, bound);
+    log_stored_ = 0;
+  }
+  if (written && size > kBlockSize) {
+    // Longer than the store: written from buffer_, which does not move
+    // while the write lasts.
+    written = write_log_bytes(buffer_.data(), size, bound);
+  } else if (written) {
+    std::memcpy(log_store_.get() + log_stored_, buffer_.data(), size);
+    log_stored_ += size;
+    log_view.completed.store(log_stored_, std::memory_order_release);
+  }
   buffer_.clear();
+  if (!written) {
+    if (!stopping) stop_on_write_error();
+  } else if (flush_each_record_) {
+    flush();
+  }
+}
+
+bool OutputChannel::write_log_bytes(const char* data, size_t size, RoomWait* wait) noexcept {
+  if (size == 0) return true;
+  const bool log = log_channel == this;
+  if (log) {
+    log_view.completed.store(0);
+    log_view.base.store(data);
+    log_view.completed.store(size);
+    log_view.flushing.store(true);
+  }
+  const bool written = write_all(fd_, data, size, wait);
+  // In this order, an interrupt in between finds nothing to write again.
+  if (log) log_view.completed.store(0);
+  written_ += static_cast<long long>(size);
+  if (log) {
+    log_view.written.store(written_);
+    log_view.base.store(log_store_.get());
+    log_view.flushing.store(false);
+  }
   if (!written && log) {
     withdraw_log_view();
     log_channel = nullptr;
   }
-  if (log) log_view.flushing.store(false);
+  return written;
+}
+
+bool OutputChannel::write_buffer() noexcept {
+  if (fd_ < 0) return true;
+  RoomWait wait(kEndingWriteWaitMs);
+  RoomWait* const bound = ending() ? &wait : nullptr;
+  bool written = true;
+  if (log_store_ != nullptr) {
+    written = write_log_bytes(log_store_.get(), log_stored_, bound);
+    log_stored_ = 0;
+  }
+  // A record being built goes out too, as far as it got: a stop's line
+  // then follows it.
+  if (written && !buffer_.empty()) {
+    if (log_store_ != nullptr) {
+      written = write_log_bytes(buffer_.data(), buffer_.size(), bound);
+    } else {
+      written = write_all(fd_, buffer_.data(), buffer_.size(), bound);
+      written_ += static_cast<long long>(buffer_.size());
+    }
+  }
+  // What could not be written is dropped, so the stop does not try again.
+  buffer_.clear();
   return written;
 }
 
@@ -193,11 +227,15 @@ void OutputChannel::close() {
 
 void OutputChannel::mark_as_log() {
   if (fd_ < 0) return;
-  buffer_.reserve(kBlockSize + kBlockSize / 16);
+  if (log_store_ == nullptr) {
+    // What the buffer holds goes out first: the store takes what follows.
+    flush();
+    log_store_ = std::make_unique<char[]>(kBlockSize);
+  }
   struct stat info;
   log_view.regular.store(::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode));
-  log_view.base.store(buffer_.data());
-  log_view.completed.store(&completed_);
+  log_view.base.store(log_store_.get());
+  log_view.completed.store(log_stored_);
   log_view.written.store(written_);
   log_view.flushing.store(false);
   log_view.fd.store(fd_);
@@ -205,7 +243,8 @@ void OutputChannel::mark_as_log() {
 }
 
 bool OutputChannel::flush_then_write(std::string_view record) noexcept {
-  return write_buffer() && fd_ >= 0 && write_all(fd_, record.data(), record.size());
+  RoomWait wait(kEndingWriteWaitMs);
+  return write_buffer() && fd_ >= 0 && write_all(fd_, record.data(), record.size(), &wait);
 }
 
 // ----------------------------------------------------------------- input
@@ -393,29 +432,28 @@ void write_interrupt_record(std::string_view record) noexcept {
   const int fd = log_view.fd.load();
   if (fd < 0) return;
   const char* base = log_view.base.load();
-  const size_t completed = log_view.completed.load()->load(std::memory_order_acquire);
-  size_t start = 0;  // the first byte of the buffer not in the file yet
+  const size_t completed = log_view.completed.load(std::memory_order_acquire);
+  size_t start = 0;  // the first byte at base not in the file yet
+  RoomWait wait(kEndingWriteWaitMs);
   if (log_view.regular.load()) {
+    // A write the signal cut into got as far as the file's offset says.
     const long long done =
         static_cast<long long>(::lseek(fd, 0, SEEK_CUR)) - log_view.written.load();
     start = done < 0 ? completed : std::min(static_cast<size_t>(done), completed);
-    if (write_all(fd, base + start, completed - start)) {
-      (void)write_all(fd, record.data(), record.size());
+  } else {
+    // A pipe or a terminal: a reader that stopped reading must not hold the
+    // end, so each write waits for room only so long (the descriptor is the
+    // log's own opening, shared with no one).
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    if (log_view.flushing.load()) {
+      // How far the cut write got is unknown: the message starts a record
+      // of its own instead of being glued to a part of one.
+      start = completed;
+      if (!write_all(fd, "\r\n", 2, &wait)) return;
     }
-    return;
   }
-  // A pipe or a terminal: a reader that stopped reading must not hold the
-  // end, so each wait for room is bounded (the descriptor is the log's own
-  // opening, shared with no one).
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-  if (log_view.flushing.load()) {
-    // How far the cut flush got is unknown: the message starts a record of
-    // its own instead of being glued to a part of one.
-    start = completed;
-    if (!write_all_waiting(fd, "\r\n", 2)) return;
-  }
-  if (write_all_waiting(fd, base + start, completed - start)) {
-    (void)write_all_waiting(fd, record.data(), record.size());
+  if (write_all(fd, base + start, completed - start, &wait)) {
+    (void)write_all(fd, record.data(), record.size(), &wait);
   }
 }
 

@@ -3,13 +3,15 @@
 // to the fatal stop, which flushes and closes it.
 #pragma once
 
-#include <atomic>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace torvalen {
+
+class RoomWait;
 
 // The channel numbers of one run.
 namespace unit {
@@ -37,8 +39,7 @@ class OutputChannel {
   // Appends text to the record being built.
   void append(std::string_view text) { buffer_.append(text); }
   void append(char c) { buffer_.push_back(c); }
-  // Ends the record being built with CR LF. After it the buffer holds less
-  // than a block, so a record shorter than the 64 kB left never moves it.
+  // Ends the record being built with CR LF.
   void end_record();
   // Writes a whole record: `text` then CR LF.
   void write_record(std::string_view text) {
@@ -46,13 +47,15 @@ class OutputChannel {
     end_record();
   }
   // The buffer of the record being built, for writers that format in place.
+  // It may grow and move freely: an interrupt never reads it.
   std::string& buffer() { return buffer_; }
 
   void flush();
   void close();
   // Makes this channel the log: a fatal stop or an interrupt writes its
   // diagnostic here as the last record (until the channel closes or a write
-  // to it fails).
+  // to it fails). From here on each record the log completes moves into a
+  // store of fixed place and size, which the interrupt handler reads.
   void mark_as_log();
   // Flushes the buffer, then writes `record` straight to the file, without
   // allocating; false when a write fails. For the fatal stop.
@@ -63,8 +66,15 @@ class OutputChannel {
 
  private:
   OutputChannel(int number, int fd, std::string path, bool flush_each_record);
-  // Writes the buffer and empties it; false when the system refused.
+  // Writes the buffer (the log's store first) and empties it; false when
+  // the system refused.
   bool write_buffer() noexcept;
+  // Moves the record just ended from buffer_ into the log's store, writing
+  // the store first when the record does not fit.
+  void keep_log_record();
+  // Writes `size` bytes at `data` to the log's file, shown to the
+  // interrupt handler while they go out.
+  bool write_log_bytes(const char* data, size_t size, RoomWait* wait) noexcept;
   // Stops the run with 38, naming this channel.
   [[noreturn]] void stop_on_write_error();
 
@@ -73,9 +83,11 @@ class OutputChannel {
   std::string path_;
   bool flush_each_record_;
   std::string buffer_;
-  // Bytes of whole records at the start of buffer_: what an interrupt may
-  // still write of the log (a record being built stays out).
-  std::atomic<size_t> completed_{0};
+  // The log's whole records not in the file yet, fixed in place from
+  // mark_as_log to the close so that the handler never reads freed memory;
+  // null for every other channel.
+  std::unique_ptr<char[]> log_store_;
+  size_t log_stored_ = 0;  // bytes in log_store_
   long long written_ = 0;  // bytes written to the file so far
 };
 

@@ -64,6 +64,34 @@ TEST(OutputChannel, ManyRecordsReachTheFileInOrder) {
   EXPECT_TRUE(read_file(path) == expected);
 }
 
+// The log keeps its whole records in a store of fixed size, which an
+// interrupt may read: records that fill it to the byte or overflow it, one
+// longer than it, and one a writer builds by replacing the buffer's string
+// all reach the file whole and in order.
+TEST(OutputChannel, LogRecordsOfAnySizeReachTheFileInOrder) {
+  ScratchFolder dir;
+  const std::string path = dir.path("log.txt");
+  const size_t store = size_t{1} << 20;
+  std::string expected;
+  {
+    OutputChannel log(31, path);
+    log.write_record("before the mark");
+    expected += "before the mark\r\n";
+    log.mark_as_log();
+    char fill = 'a';
+    for (const size_t size : {size_t{10}, store / 2, store / 2, 3 * store, size_t{5}, store - 2,
+                              size_t{0}, store, store - 2}) {
+      const std::string record(size, fill++);
+      log.write_record(record);
+      expected += record + "\r\n";
+    }
+    log.buffer() = std::string(100, 'z');
+    log.end_record();
+    expected += std::string(100, 'z') + "\r\n";
+  }
+  EXPECT_TRUE(read_file(path) == expected);
+}
+
 TEST(OutputChannel, CloseFlushesAndIsFinal) {
   ScratchFolder dir;
   const std::string path = dir.path("log.txt");

@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +9,7 @@
 #include "records/channel.h"
 #include "records/interrupt_stop.h"
 #include "records/open_channels.h"
+#include "records/write_all.h"
 
 namespace torvalen {
 namespace {
@@ -56,18 +56,11 @@ void add_absolute_path(LineBuffer& line, std::string_view path) {
   line.add(path);
 }
 
+// Waits for room only so long: a reader of standard error that stopped
+// reading must not keep the process alive with the signals held.
 void write_to_stderr(const LineBuffer& line) {
-  const char* p = line.data();
-  size_t left = line.size();
-  while (left > 0) {
-    ssize_t n = ::write(STDERR_FILENO, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return;
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
+  RoomWait wait(kEndingWriteWaitMs);
+  (void)write_all(STDERR_FILENO, line.data(), line.size(), &wait);
 }
 
 // The diagnostic goes to standard error, then to the log, so that a log read

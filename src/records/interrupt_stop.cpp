@@ -2,33 +2,26 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <string_view>
 
 #include "records/open_channels.h"
+#include "records/write_all.h"
 
 namespace torvalen {
 namespace {
 
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
+// Set once the signals are held; read by the channels to bound their waits.
+volatile sig_atomic_t held = 0;
+
 sigset_t interrupt_signals() {
   sigset_t set;
   sigemptyset(&set);
   for (const int signal : kSignals) sigaddset(&set, signal);
   return set;
-}
-
-void write_all(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
 }
 
 // The record for `signal`, without its line end, built into `out` (room
@@ -63,7 +56,8 @@ void on_interrupt(int signal) {
   const std::string_view record(line, static_cast<size_t>(size));
   // The log first: standard error may be a pipe nobody reads any more.
   write_interrupt_record(record);
-  write_all(STDERR_FILENO, record.data(), record.size());
+  RoomWait wait(kEndingWriteWaitMs);
+  (void)write_all(STDERR_FILENO, record.data(), record.size(), &wait);
   _exit(128 + signal);
 }
 
@@ -84,6 +78,9 @@ void stop_on_interrupt() {
 void hold_interrupts() noexcept {
   const sigset_t set = interrupt_signals();
   sigprocmask(SIG_BLOCK, &set, nullptr);
+  held = 1;
 }
+
+bool interrupts_held() noexcept { return held != 0; }
 
 }  // namespace torvalen

@@ -14,8 +14,14 @@ namespace torvalen {
 void stop_on_interrupt();
 
 // Holds the three signals until the process ends: the fatal stop and the
-// normal end call it, so that a signal arriving then neither adds a second
-// message nor changes the status of a run whose end is already written.
+// normal end (from the close of the last result file on) call it, so that a
+// signal arriving then neither adds a second message nor changes the status
+// of a run whose end is already written. Every write after it waits for
+// room only so long (see write_all), so a held signal still sees the
+// process end within seconds.
 void hold_interrupts() noexcept;
+
+// Whether hold_interrupts has been called.
+bool interrupts_held() noexcept;
 
 }  // namespace torvalen

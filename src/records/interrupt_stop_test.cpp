@@ -1,6 +1,9 @@
 #include "records/interrupt_stop.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -57,33 +60,83 @@ TEST(InterruptStopDeathTest, WithoutALogOnlyStandardError) {
       Eq(" Run interrupted by signal 1; result files may be incomplete\r\n"));
 }
 
-// A signal that comes once the end is under way, a fatal stop's or the
-// normal one, waits: the stop's line stays the only message and its number
-// the status.
-TEST(InterruptStopDeathTest, HeldDuringAFatalStopAndAfterTheRun) {
+// Reads standard error of the process that started it until `line` is in,
+// sends that process SIGTERM, then reads `log` (a FIFO) and the rest of
+// standard error to their ends and writes both, as "<error>\n--\n<log>",
+// into `out` (by a rename, so that it shows only whole). A process of its
+// own: the signal must come from outside while the stop runs.
+[[noreturn]] void signal_the_stop(int error, const std::string& log, const std::string& line,
+                                  const std::string& out) {
+  const pid_t stopping = getppid();
+  const int log_fd = ::open(log.c_str(), O_RDONLY);
+  auto read_some = [](int fd, std::string& into) {
+    char buffer[65536];
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n > 0) into.append(buffer, static_cast<size_t>(n));
+    return n > 0;
+  };
+  std::string error_text;
+  while (error_text.find(line) == std::string::npos && read_some(error, error_text)) {
+  }
+  ::kill(stopping, SIGTERM);
+  std::string log_text;
+  while (read_some(log_fd, log_text)) {
+  }
+  while (read_some(error, error_text)) {
+  }
+  const std::string text = error_text + "\n--\n" + log_text;
+  const std::string part = out + ".part";
+  const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size())) {
+    ::close(fd);
+    ::rename(part.c_str(), out.c_str());
+  }
+  _exit(0);
+}
+
+// A signal that comes while a fatal stop runs waits: the stop's line stays
+// the only message and its number the status. Here it comes once the line
+// is on standard error, while the stop's write to the log (a pipe already
+// full) waits for the reader that sent it.
+TEST(InterruptStopDeathTest, HeldWhileAFatalStopRuns) {
   testing::ScratchFolder dir;
-  const std::string log = dir.path("log.txt");
+  const std::string log = dir.path("log.fifo");
+  const std::string out = dir.path("seen.txt");
   const std::string line = "torvalen: error 29: file not found\r\n";
+  ASSERT_EQ(mkfifo(log.c_str(), 0600), 0);
   EXPECT_EXIT(
       {
         stop_on_interrupt();
+        int error[2];
+        if (pipe(error) != 0) std::_Exit(100);
+        if (fork() == 0) {
+          ::close(error[1]);
+          signal_the_stop(error[0], log, line, out);
+        }
+        ::close(error[0]);
+        ::dup2(error[1], STDERR_FILENO);
+        ::close(error[1]);
+        // The log's pipe is filled through an opening of its own, which
+        // stays open; the stop's write then has to wait.
+        const int filler = ::open(log.c_str(), O_WRONLY);
+        ::fcntl(filler, F_SETFL, O_NONBLOCK);
+        const std::string block(4096, 'x');
+        while (::write(filler, block.data(), block.size()) > 0) {
+        }
         OutputChannel log_channel(31, log);
         log_channel.mark_as_log();
         log_channel.write_record("header");
-        hold_interrupts();
-        std::raise(SIGINT);
         fatal_stop(fatal::kFileNotFound);
       },
-      ExitedWithCode(29), Eq(line));
-  EXPECT_EQ(testing::read_file(log), "header\r\n" + line);
-  EXPECT_EXIT(
-      {
-        stop_on_interrupt();
-        hold_interrupts();
-        std::raise(SIGTERM);
-        std::exit(0);
-      },
-      ExitedWithCode(0), Eq(""));
+      ExitedWithCode(29), Eq(""));
+  for (int waited = 0; waited < 1000 && !dir.exists("seen.txt"); ++waited) usleep(10000);
+  const std::string seen = testing::read_file(out);
+  const size_t split = seen.find("\n--\n");
+  ASSERT_NE(split, std::string::npos) << seen;
+  EXPECT_EQ(seen.substr(0, split), line);
+  const std::string log_text = seen.substr(split + 4);
+  const size_t filled = log_text.find_first_not_of('x');
+  EXPECT_EQ(filled == std::string::npos ? "" : log_text.substr(filled), "header\r\n" + line);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "records/channel.h"
 #include "records/fatal_stop.h"
 #include "records/free_form_line.h"
+#include "records/interrupt_stop.h"
 #include "run/d_diagonal.h"
 #include "run/generation_statistics.h"
 #include "run/inbreeding_file.h"
@@ -136,7 +137,9 @@ void run_torvalen(std::string_view instruction_path, PhaseObserver* observer) {
   next_phase("individual file");
   WRITE_AV_REL(files.individual_results, settings, pedigree, statistics, lists, results);
 
-  // Step 13.
+  // Step 13. Every result file is complete and closed: a signal from here
+  // on waits, and the run ends as the finished run it is.
+  hold_interrupts();
   log.close();
   if (observer != nullptr) observer->run_end();
 }

@@ -41,7 +41,9 @@ struct BadInput {
   // just before the stop; empty when no log may exist.
   std::vector<std::string> log_tail;
   std::vector<File> after;  // result files and their content afterwards
-  long memory_limit = 0;    // address-space cap for the run, in bytes
+  // An address-space cap for the run: this many bytes above the least the
+  // base job runs in, as measured on this binary; 0 for none.
+  long memory_above_base = 0;
 };
 
 void PrintTo(const BadInput& c, std::ostream* os) { *os << c.name; }
@@ -500,9 +502,10 @@ std::vector<BadInput> bad_inputs() {
        {}},
 
       // ---- an allocation beyond the memory limit: the million quantile
-      // boundaries line 8 may ask for (8 MB), under a limit that leaves the
-      // rest of the run room enough (it needs about 10 MB, the boundaries
-      // about 18)
+      // boundaries line 8 may ask for (8 MB), under a cap 3 MB above what
+      // the base job needs: room for everything before them, not for them.
+      // Measured rather than fixed, so that another library layout moves
+      // the cap with it.
       {"AllocationBeyondMemoryLimit",
        {{"in.txt", instructions_with(8, "1000000")}},
        41,
@@ -511,19 +514,39 @@ std::vector<BadInput> bad_inputs() {
        "",
        {kKinshipLines[0]},
        {{"pop.txt", kMissing}, {"TVN_InbrCoef.txt", kInbreedingFile}},
-       27L << 19},
+       3L << 20},
   };
 }
 
 class BadInputs : public ::testing::TestWithParam<BadInput> {};
 
+// The least address-space cap, to 64 kB, under which the base job runs to
+// its end: found by halving once, then kept.
+long least_address_space_of_base_job() {
+  static const long least = [] {
+    ScratchFolder dir;
+    lay_out(dir, {});
+    long fails = 1L << 20;
+    long runs = 1L << 30;
+    while (runs - fails > (64L << 10)) {
+      const long cap = fails + (runs - fails) / 2;
+      (run_torvalen(dir, {"in.txt"}, {.address_space_limit = cap}).status == 0 ? runs : fails) =
+          cap;
+    }
+    return runs;
+  }();
+  return least;
+}
+
 TEST_P(BadInputs, EndAsDocumented) {
   const BadInput& c = GetParam();
-  if (c.memory_limit > 0 && !kAddressSpaceCanBeCapped) GTEST_SKIP() << kNoCapUnderAsan;
+  if (c.memory_above_base > 0 && !kAddressSpaceCanBeCapped) GTEST_SKIP() << kNoCapUnderAsan;
+  const long cap =
+      c.memory_above_base > 0 ? least_address_space_of_base_job() + c.memory_above_base : 0;
   ScratchFolder dir;
   lay_out(dir, c.files);
 
-  const RunResult run = run_torvalen(dir, {"in.txt"}, {.address_space_limit = c.memory_limit});
+  const RunResult run = run_torvalen(dir, {"in.txt"}, {.address_space_limit = cap});
 
   expect_status_and_message(run, c.status, c.message);
 

@@ -83,7 +83,8 @@ pid_t start_torvalen(const ScratchFolder& dir, const std::vector<std::string>& a
     if (chdir(cwd.c_str()) != 0) _exit(127);
     const int out = how.stdout_fd >= 0 ? how.stdout_fd
                                        : open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err = open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = how.stderr_fd >= 0 ? how.stderr_fd
+                                       : open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (out < 0 || err < 0) _exit(127);
     move_descriptor(out, 1);
     move_descriptor(err, 2);
@@ -103,19 +104,41 @@ pid_t start_torvalen(const ScratchFolder& dir, const std::vector<std::string>& a
     _exit(127);
   }
   if (how.stdout_fd >= 0) close(how.stdout_fd);
+  if (how.stderr_fd >= 0) close(how.stderr_fd);
   return pid;
 }
+
+namespace {
+
+RunResult collect(const ScratchFolder& dir, int wstatus) {
+  RunResult result;
+  result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+  if (fs::exists(out_path(dir))) result.out = dir.read(".stdout");
+  if (fs::exists(err_path(dir))) result.err = dir.read(".stderr");
+  fs::remove(out_path(dir));
+  fs::remove(err_path(dir));
+  return result;
+}
+
+}  // namespace
 
 RunResult finish_torvalen(const ScratchFolder& dir, pid_t pid) {
   int wstatus = 0;
   waitpid(pid, &wstatus, 0);
-  RunResult result;
-  result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-  if (fs::exists(out_path(dir))) result.out = dir.read(".stdout");
-  result.err = dir.read(".stderr");
-  fs::remove(out_path(dir));
-  fs::remove(err_path(dir));
-  return result;
+  return collect(dir, wstatus);
+}
+
+RunResult finish_torvalen_within(const ScratchFolder& dir, pid_t pid, int seconds) {
+  int wstatus = 0;
+  for (int waited = 0; waitpid(pid, &wstatus, WNOHANG) == 0; ++waited) {
+    if (waited == seconds * 100) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &wstatus, 0);
+      break;
+    }
+    usleep(10000);
+  }
+  return collect(dir, wstatus);
 }
 
 RunResult run_torvalen(const ScratchFolder& dir, const std::vector<std::string>& args,

@@ -27,6 +27,7 @@ struct Surroundings {
   // When set, standard output goes there (a pipe end), and the test's copy
   // is closed once the binary has started.
   int stdout_fd = -1;
+  int stderr_fd = -1;             // the same for standard error
   long address_space_limit = 0;   // bytes, 0 for none
   long file_size_limit = 0;       // bytes, 0 for none
   std::vector<int> ignored = {};  // signals ignored from the start, as nohup leaves SIGHUP
@@ -61,6 +62,11 @@ pid_t start_torvalen(const ScratchFolder& dir, const std::vector<std::string>& a
 // Waits for the binary start_torvalen started with the same `dir` and
 // collects what it wrote to standard output and error.
 RunResult finish_torvalen(const ScratchFolder& dir, pid_t pid);
+
+// As finish_torvalen, but waits at most `seconds`: a binary still running
+// then is killed (SIGKILL) and the status is -1. A guard against a hang,
+// not a measure of time.
+RunResult finish_torvalen_within(const ScratchFolder& dir, pid_t pid, int seconds);
 
 // Runs the binary with `args` to its end.
 RunResult run_torvalen(const ScratchFolder& dir, const std::vector<std::string>& args,

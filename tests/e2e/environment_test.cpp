@@ -7,13 +7,16 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -306,6 +309,245 @@ INSTANTIATE_TEST_SUITE_P(
                   {"TVN_InbrCoef.txt", "pop.txt"},
                   {}},
         Interrupt{"HupIgnoredFromTheStartChangesNothing", SIGHUP, "mk.txt", "", {}, {}, true}),
+    [](const auto& info) { return info.param.name; });
+
+// ----------------------------------------------- signals at exact points
+
+// Raised by a preloaded write() and close() (signal_at.cpp) at a point a
+// signal from outside would hit only by chance: before the closes of the
+// last result file and of the log, and inside a write to the log that has
+// put part of its bytes in the file.
+struct SignalPoint {
+  std::string name;
+  std::string file;   // of the job's folder
+  std::string point;  // TORVALEN_TEST_SIGNAL_AT
+  // The log's last record before the message; empty: the finished run's
+  // whole log. Unused when the run ends as a finished one.
+  std::string last_record;
+  bool interrupted;             // false: the run ends as the finished run, status 0
+  bool results_written = true;  // the result files are complete
+};
+
+void PrintTo(const SignalPoint& c, std::ostream* os) { *os << c.name; }
+
+class SignalPoints : public ::testing::TestWithParam<SignalPoint> {};
+
+// Up to the last result file's close a signal ends the run as interrupted;
+// from there on the run is finished, and the log and the status say so.
+TEST_P(SignalPoints, EndAsInterruptedOrAsFinished) {
+  const SignalPoint& c = GetParam();
+  ScratchFolder finished;
+  lay_out(finished, {});
+  ASSERT_EQ(run_torvalen(finished, {"in.txt"}).status, 0);
+
+  ScratchFolder dir;
+  lay_out(dir, {});
+  const char* asan_options = std::getenv("ASAN_OPTIONS");
+  const RunResult run = run_torvalen(
+      dir, {"in.txt"},
+      {.environment = {
+           std::string("LD_PRELOAD=") + SIGNAL_AT,
+           "TORVALEN_TEST_SIGNAL_FILE=" + fs::canonical(dir.path()).string() + "/" + c.file,
+           "TORVALEN_TEST_SIGNAL_AT=" + c.point,
+           std::string("ASAN_OPTIONS=") + (asan_options != nullptr ? asan_options : "") +
+               ":verify_asan_link_order=0"}});
+
+  const std::string finished_log = finished.read("run.log");
+  for (const char* name : {"TVN_InbrCoef.txt", "pop.txt", "mk.txt"}) {
+    if (c.results_written) {
+      EXPECT_EQ(dir.read(name), finished.read(name)) << name;
+    }
+  }
+  if (!c.interrupted) {
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(dir.read("run.log"), finished_log);
+    return;
+  }
+  const std::string message = " Run interrupted by signal 15; result files may be incomplete\r\n";
+  EXPECT_EQ(run.status, 128 + SIGTERM);
+  EXPECT_EQ(run.err, message);
+  const size_t cut = c.last_record.empty()
+                         ? finished_log.size()
+                         : finished_log.find(c.last_record + "\r\n") + c.last_record.size() + 2;
+  EXPECT_EQ(dir.read("run.log"), finished_log.substr(0, cut) + message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Environment, SignalPoints,
+    ::testing::Values(SignalPoint{"BeforeTheLastResultFileCloses", "mk.txt", "before-close:1", "",
+                                  true},
+                      SignalPoint{"BeforeTheLogCloses", "run.log", "before-close:1", "", false},
+                      // The log's first write, its header, is cut after 100 bytes: the
+                      // rest of the header follows them, once, then the message.
+                      SignalPoint{"InsideACutWriteOfTheLog", "run.log", "cut-write:100",
+                                  quantiles_record(4), true, false}),
+    [](const auto& info) { return info.param.name; });
+
+// ---------------------------------------------------- the log on a pipe
+
+// A pedigree whose duplicates give the log far more warnings than a pipe
+// holds, all written by the flush at the end of the pedigree phase.
+std::string pedigree_with_duplicates() {
+  std::string text = kPedigree;
+  for (int k = 0; k < 4000; ++k) text += "A 0 0\n";
+  return text;
+}
+
+// Waits until the pipe whose read end is `fd` is full: its writer then
+// waits inside a write. The pipe holds whole pages, the first perhaps only
+// in part, so "full" is within a page of its capacity. False when it does
+// not fill within a minute.
+bool wait_until_full(int fd) {
+  const long full = fcntl(fd, F_GETPIPE_SZ) - sysconf(_SC_PAGESIZE);
+  for (int waited = 0; waited < 6000; ++waited) {
+    int queued = 0;
+    if (ioctl(fd, FIONREAD, &queued) == 0 && queued > full) return true;
+    usleep(10000);
+  }
+  return false;
+}
+
+// Reads `fd` to its end.
+std::string read_all(int fd) {
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  std::string text;
+  char buffer[65536];
+  for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) {
+    text.append(buffer, static_cast<size_t>(n));
+  }
+  return text;
+}
+
+// The log is a FIFO the test holds; the signal comes while the run waits
+// inside the flush of the pedigree warnings. How far that write got is
+// unknown to the run, so the message follows a line end of its own: the
+// log holds what the pipe took (whole records, then part of one), CR LF,
+// the message. A reader that never reads again costs the end a bounded
+// wait and the message, not the end itself.
+TEST(Environment, LogOnAPipeSignalledMidFlush) {
+  ScratchFolder finished;
+  lay_out(finished, {{"ped.txt", pedigree_with_duplicates()}});
+  ASSERT_EQ(run_torvalen(finished, {"in.txt"}).status, 0);
+  const std::string finished_log = finished.read("run.log");
+  const std::string message = " Run interrupted by signal 15; result files may be incomplete\r\n";
+
+  for (const bool drained : {true, false}) {
+    SCOPED_TRACE(drained ? "drained after the signal" : "never read again");
+    ScratchFolder dir;
+    lay_out(dir, {{"ped.txt", pedigree_with_duplicates()}, {"run.log", kFifo}});
+    const int fifo = open((dir.path() / "run.log").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(fifo, 0);
+    const pid_t pid = start_torvalen(dir, {"in.txt"});
+    const bool full = wait_until_full(fifo);
+    kill(pid, SIGTERM);
+    std::string log = drained ? read_all(fifo) : "";
+    const RunResult run = finish_torvalen_within(dir, pid, 10);
+    if (!drained) log = read_all(fifo);
+    close(fifo);
+    ASSERT_TRUE(full) << "the run never filled the log's pipe\n" << run.err;
+
+    EXPECT_EQ(run.status, 128 + SIGTERM);
+    EXPECT_EQ(run.err, message);
+    std::string taken = log;
+    if (drained) {
+      ASSERT_TRUE(log.ends_with("\r\n" + message)) << log.substr(log.size() - 200);
+      taken = log.substr(0, log.size() - 2 - message.size());
+    }
+    EXPECT_LT(taken.size(), finished_log.size());
+    EXPECT_TRUE(finished_log.starts_with(taken)) << "what the pipe took is no prefix of the log";
+  }
+}
+
+// ------------------------------------------- standard error never read
+
+// Standard error is a pipe already full whose reader never reads, as a
+// stuck log collector leaves it. Writes to it wait a bounded time, so
+// SIGTERM still ends the run: a fatal stop with its own status, a run
+// with 128 plus the signal; the log says why either way.
+struct StalledError {
+  std::string name;
+  std::vector<File> files;
+  std::string held;  // a result file held as in Interrupts; empty: none
+  int status;
+  std::vector<std::string> message;  // parts of the log's last record
+};
+
+void PrintTo(const StalledError& c, std::ostream* os) { *os << c.name; }
+
+class StalledErrors : public ::testing::TestWithParam<StalledError> {};
+
+// Whether process `pid` holds SIGTERM or has ended.
+bool holds_term_or_ended(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("State:") && line.find('Z') != std::string::npos) return true;
+    if (line.starts_with("SigBlk:")) {
+      const unsigned long long blocked = std::stoull(line.substr(7), nullptr, 16);
+      if ((blocked >> (SIGTERM - 1)) & 1) return true;
+    }
+  }
+  return !status.is_open() && !fs::exists("/proc/" + std::to_string(pid));
+}
+
+TEST_P(StalledErrors, EndWithinSecondsOfTheSignal) {
+  const StalledError& c = GetParam();
+  ScratchFolder dir;
+  std::vector<File> files = c.files;
+  if (!c.held.empty()) files.push_back({c.held, kFifo});
+  lay_out(dir, files);
+  int held = -1;
+  if (!c.held.empty()) {
+    held = open((dir.path() / c.held).c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(held, 0);
+  }
+  int error[2];
+  ASSERT_EQ(pipe(error), 0);
+  fcntl(error[1], F_SETFL, O_NONBLOCK);
+  const std::string filler(4096, 'x');
+  while (write(error[1], filler.data(), filler.size()) > 0) {
+  }
+  fcntl(error[1], F_SETFL, 0);  // the run meets a full pipe that blocks, as a real one does
+
+  const pid_t pid = start_torvalen(dir, {"in.txt"}, {.stderr_fd = error[1]});
+  bool ready = false;
+  if (held >= 0) {
+    // The run waits inside the write of the held file.
+    pollfd wait{held, POLLIN, 0};
+    ready = poll(&wait, 1, 60000) == 1 && (wait.revents & POLLIN) != 0;
+  } else {
+    // The stop holds the signals before its first write.
+    for (int waited = 0; !ready && waited < 6000; ++waited) {
+      ready = holds_term_or_ended(pid);
+      if (!ready) usleep(10000);
+    }
+  }
+  kill(pid, SIGTERM);
+  const RunResult run = finish_torvalen_within(dir, pid, 10);
+  close(error[0]);
+  if (held >= 0) close(held);
+  ASSERT_TRUE(ready) << "the run never got to the point";
+
+  EXPECT_EQ(run.status, c.status);
+  const std::string log = dir.read("run.log");
+  ASSERT_TRUE(log.ends_with("\r\n")) << log;
+  const std::string last = log.substr(log.rfind("\r\n", log.size() - 3) + 2);
+  for (const std::string& part : c.message) EXPECT_NE(last.find(part), std::string::npos) << last;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Environment, StalledErrors,
+    ::testing::Values(
+        StalledError{"FatalStop",
+                     {{"ped.txt", kRemove}},
+                     "",
+                     29,
+                     {"torvalen: error 29: file not found, channel 11, file ", "/ped.txt"}},
+        StalledError{"RunWritingAResult",
+                     {{"ped.txt", founders(4000)}},
+                     "TVN_InbrCoef.txt",
+                     128 + SIGTERM,
+                     {" Run interrupted by signal 15; result files may be incomplete"}}),
     [](const auto& info) { return info.param.name; });
 
 // ------------------------------------------------------------ arguments
