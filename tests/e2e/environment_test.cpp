@@ -542,7 +542,9 @@ INSTANTIATE_TEST_SUITE_P(
                      {{"ped.txt", kRemove}},
                      "",
                      29,
-                     {"torvalen: error 29: file not found, channel 11, file ", "/ped.txt"}},
+                     {"torvalen: error 29: instruction line 1: cannot read the pedigree file: it does not exist, "
+                      "channel 11, file ",
+                      "/ped.txt"}},
         StalledError{"RunWritingAResult",
                      {{"ped.txt", founders(4000)}},
                      "TVN_InbrCoef.txt",
