@@ -2,6 +2,7 @@
 // every open channel flushed and closed, exit with the condition's number.
 #pragma once
 
+#include <span>
 #include <string_view>
 
 namespace torvalen {
@@ -29,6 +30,15 @@ inline constexpr int kFileNamedTwice = 10;    // a file the run writes is named 
 inline constexpr int kNotPlainText = 11;      // a file read is UTF-16, compressed or binary
 inline constexpr int kReadFailure = 12;       // the system failed to read a file
 }  // namespace fatal
+
+// A fatal condition's number and its fixed text.
+struct FatalCondition {
+  int number;
+  std::string_view text;
+};
+
+// Every condition a run can stop with, each once.
+std::span<const FatalCondition> fatal_conditions();
 
 // The fixed text of a condition number ("file not found" for 29, ...).
 std::string_view fatal_text(int number);

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -17,22 +20,42 @@ namespace {
 using ::testing::Eq;
 using ::testing::ExitedWithCode;
 
-TEST(FatalText, TheConditionsOfARun) {
-  const std::pair<int, const char*> cases[] = {
-      {9, "permission to access file denied"},
-      {10, "same file named twice"},
-      {24, "end-of-file during read"},
-      {29, "file not found"},
-      {30, "open failure"},
-      {38, "error during write"},
-      {41, "insufficient virtual memory"},
-      {59, "syntax error in input value"},
-      {64, "input conversion error"},
-      {128, "too many collisions"},
-      {7, "file read more than once cannot be rewound"},
-      {8, "file changed while it was read"},
-  };
-  for (const auto& [number, text] : cases) EXPECT_EQ(fatal_text(number), text) << number;
+// The README's table of exit statuses, the one whose header starts
+// "| status |", as (status, text) for every row whose status is a number:
+// "| 29 | file not found | ... |".
+std::map<int, std::string> readme_statuses() {
+  std::ifstream readme(TORVALEN_README);
+  std::map<int, std::string> statuses;
+  const std::regex row(R"(^\| (\d+) \| ([^|]*?) *\|)");
+  std::string line;
+  while (std::getline(readme, line) && !line.starts_with("| status |")) {
+  }
+  while (std::getline(readme, line) && line.starts_with("|")) {
+    std::smatch match;
+    if (std::regex_search(line, match, row)) statuses[std::stoi(match[1])] = match[2];
+  }
+  return statuses;
+}
+
+// The README tells users what each status means by its text: every condition
+// the program can stop with stands there with the text its stop writes, and
+// the README names no status the program does not have.
+TEST(FatalTextDeathTest, EveryConditionStandsInTheReadmeWithTheTextItsStopWrites) {
+  std::map<int, std::string> documented = readme_statuses();
+  ASSERT_EQ(documented.erase(0), 1u) << "the README's status table was not found";
+  for (const FatalCondition& condition : fatal_conditions()) {
+    SCOPED_TRACE(condition.number);
+    const auto row = documented.find(condition.number);
+    ASSERT_NE(row, documented.end()) << "status missing from the README";
+    EXPECT_EQ(row->second, condition.text);
+    EXPECT_EQ(fatal_text(condition.number), condition.text);
+    EXPECT_EXIT(fatal_stop(condition.number), ExitedWithCode(condition.number),
+                Eq("torvalen: error " + std::to_string(condition.number) + ": " +
+                   std::string(condition.text) + "\r\n"));
+    documented.erase(row);
+  }
+  EXPECT_TRUE(documented.empty()) << "the README names " << documented.begin()->first
+                                  << ", a status the program does not have";
 }
 
 std::string current_dir() {
