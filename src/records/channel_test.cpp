@@ -135,7 +135,8 @@ TEST(InputChannel, RecordEnds) {
         "\xEF\xBB\xBF"
         "b"}},
       {"records of every length", every_length, every_length_records},
-      {"a CR LF across a block of bytes", std::string(15, 'x') + "\r\n" + std::string(14, 'y') + "\r\r\nz",
+      {"a CR LF across a block of bytes",
+       std::string(15, 'x') + "\r\n" + std::string(14, 'y') + "\r\r\nz",
        {std::string(15, 'x'), std::string(14, 'y'), "", "z"}},
   };
   ScratchFolder dir;
