@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <string>
 #include <string_view>
 
 #include "records/fatal_stop.h"
@@ -40,8 +41,9 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
   if (argc < 2 || !names_a_file(argv[1])) {
-    torvalen::fatal_stop(torvalen::fatal::kUsage,
-                         "no instruction file named; usage: torvalen <instruction file>", {});
+    const std::string text(torvalen::fatal_text(torvalen::fatal::kUsage));
+    torvalen::fatal_stop(torvalen::fatal::kUsage, text + "; usage: torvalen <instruction file>",
+                         {});
   }
   torvalen::stop_on_allocation_failure();
   torvalen::stop_on_interrupt();
