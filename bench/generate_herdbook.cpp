@@ -128,8 +128,8 @@ class IdMaker {
 };
 
 // A whole file built in memory with LF line ends and written in one go,
-// each LF replaced by `line_end`.
-void write_file(const std::string& path, std::string text, const std::string& line_end) {
+// each LF replaced by `line_end`; the size written.
+size_t write_file(const std::string& path, std::string text, const std::string& line_end) {
   if (line_end != "\n") {
     std::string ended;
     ended.reserve(text.size() + text.size() / 16);
@@ -148,6 +148,7 @@ void write_file(const std::string& path, std::string text, const std::string& li
                  std::strerror(errno));
     std::exit(1);
   }
+  return text.size();
 }
 
 }  // namespace
@@ -214,13 +215,13 @@ int main(int argc, char** argv) {
                                    std::to_string(s.quantiles) +
                                    "\n"
                                    "torvalen.log\n";
-  const double pedigree_mb = static_cast<double>(pedigree.size()) / 1e6;
-  write_file(s.out + "/pedigree.txt", std::move(pedigree), s.line_end);
+  const size_t pedigree_bytes =
+      write_file(s.out + "/pedigree.txt", std::move(pedigree), s.line_end);
   write_file(s.out + "/reference.txt", std::move(reference), s.line_end);
   write_file(s.out + "/report.txt", std::move(report), s.line_end);
   write_file(s.out + "/instructions.txt", instructions, s.line_end);
   std::printf("%s: %lld animals (%lld in the reference population), pedigree %.1f MB\n",
               s.out.c_str(), static_cast<long long>(count), static_cast<long long>(in_reference),
-              pedigree_mb);
+              static_cast<double>(pedigree_bytes) / 1e6);
   return 0;
 }
