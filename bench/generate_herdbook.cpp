@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "testing/herdbook_model.h"
@@ -27,6 +28,7 @@ struct Settings {
   int reference_cohorts = 2;
   int quantiles = 4;
   bool shuffled = false;
+  std::string line_end = "\n";
   std::string out = ".";
 };
 
@@ -36,7 +38,7 @@ struct Settings {
                "usage: generate_herdbook [--animals N] [--generations G] [--sires S]\n"
                "         [--nucleus M] [--growth R] [--unknown P] [--id-min A] [--id-max B]\n"
                "         [--reference-generations K] [--quantiles Q] [--order birth|shuffled]\n"
-               "         [--seed X] [--out DIR]\n",
+               "         [--line-end lf|crlf|cr] [--seed X] [--out DIR]\n",
                message);
   std::exit(2);
 }
@@ -70,7 +72,17 @@ Settings parse(int argc, char** argv) {
       s.quantiles = std::atoi(value);
     else if (flag == "--order")
       s.shuffled = std::string_view(value) == "shuffled";
-    else if (flag == "--seed")
+    else if (flag == "--line-end") {
+      const std::string_view end = value;
+      if (end == "lf")
+        s.line_end = "\n";
+      else if (end == "crlf")
+        s.line_end = "\r\n";
+      else if (end == "cr")
+        s.line_end = "\r";
+      else
+        usage("--line-end is lf, crlf or cr");
+    } else if (flag == "--seed")
       s.model.seed = std::strtoull(value, nullptr, 10);
     else if (flag == "--out")
       s.out = value;
@@ -115,8 +127,20 @@ class IdMaker {
   int digits_ = 0;
 };
 
-// A whole file built in memory and written in one go.
-void write_file(const std::string& path, const std::string& text) {
+// A whole file built in memory with LF line ends and written in one go,
+// each LF replaced by `line_end`; the size written.
+size_t write_file(const std::string& path, std::string text, const std::string& line_end) {
+  if (line_end != "\n") {
+    std::string ended;
+    ended.reserve(text.size() + text.size() / 16);
+    for (const char c : text) {
+      if (c == '\n')
+        ended += line_end;
+      else
+        ended.push_back(c);
+    }
+    text = std::move(ended);
+  }
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (f == nullptr || std::fwrite(text.data(), 1, text.size(), f) != text.size() ||
       std::fclose(f) != 0) {
@@ -124,6 +148,7 @@ void write_file(const std::string& path, const std::string& text) {
                  std::strerror(errno));
     std::exit(1);
   }
+  return text.size();
 }
 
 }  // namespace
@@ -190,12 +215,13 @@ int main(int argc, char** argv) {
                                    std::to_string(s.quantiles) +
                                    "\n"
                                    "torvalen.log\n";
-  write_file(s.out + "/pedigree.txt", pedigree);
-  write_file(s.out + "/reference.txt", reference);
-  write_file(s.out + "/report.txt", report);
-  write_file(s.out + "/instructions.txt", instructions);
+  const size_t pedigree_bytes =
+      write_file(s.out + "/pedigree.txt", std::move(pedigree), s.line_end);
+  write_file(s.out + "/reference.txt", std::move(reference), s.line_end);
+  write_file(s.out + "/report.txt", std::move(report), s.line_end);
+  write_file(s.out + "/instructions.txt", instructions, s.line_end);
   std::printf("%s: %lld animals (%lld in the reference population), pedigree %.1f MB\n",
               s.out.c_str(), static_cast<long long>(count), static_cast<long long>(in_reference),
-              static_cast<double>(pedigree.size()) / 1e6);
+              static_cast<double>(pedigree_bytes) / 1e6);
   return 0;
 }

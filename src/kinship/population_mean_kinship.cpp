@@ -41,10 +41,8 @@ void COMP_POP_AV_PED_REL(const Pedigree& pedigree, const Statistics& statistics,
   write_free_form(log, {" Population mean kinship: ", results.POPMK});
 
   results.QUANTILES.assign(rows_from_one(NQUANT), 0.0);
-  // Counted in 64 bits: a 32-bit counter could not pass the largest NQUANT.
-  for (int64_t IQ = 1; IQ <= NQUANT; ++IQ) {
-    results.QUANTILES[static_cast<size_t>(IQ)] =
-        POPAVREL[quantile_position(static_cast<int32_t>(IQ), NQUANT, NINCL)][0];
+  for (int32_t IQ = 1; IQ <= NQUANT; ++IQ) {
+    results.QUANTILES[static_cast<size_t>(IQ)] = POPAVREL[quantile_position(IQ, NQUANT, NINCL)][0];
   }
 
   write_free_form(log, {" Mean kinship quantiles "});

@@ -14,7 +14,8 @@ namespace torvalen {
 // and the row's position in INCL_AV), sorts it ascending with HEAPSORT2, sets
 // POPMK (summed in sorted order, divided by NINCL) and QUANTILES(1..NQUANT)
 // (index 0 unused), and writes the population mean kinship and the
-// boundaries to `log`. Needs NINCL >= 2 (the road stops the run before that).
+// boundaries to `log`. Needs NINCL >= 2 (the road stops the run before that)
+// and NQUANT of at most a million (as the instruction checks allow).
 // Reads IPED, F and DI.
 void COMP_POP_AV_PED_REL(const Pedigree& pedigree, const Statistics& statistics, const Lists& lists,
                          int32_t NQUANT, OutputChannel& log, Results& results);

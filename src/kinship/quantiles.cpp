@@ -1,7 +1,5 @@
 #include "kinship/quantiles.h"
 
-#include <algorithm>
-
 namespace torvalen {
 
 int32_t quantile_position(int32_t IQ, int32_t NQUANT, int32_t NINCL) {
@@ -35,14 +33,25 @@ QuantileClasses::QuantileClasses(std::span<const double> QUANTILES, int32_t NQUA
 }
 
 int32_t QuantileClasses::of(double X) const {
-  // A few boundaries are passed in order sooner than halved.
-  constexpr int32_t kSearchedInOrder = 32;
-  if (!ascending_ || nquant_ <= kSearchedInOrder) return GETQUANTILE(X, quantiles_, nquant_);
-  // The first boundary above X; none (X a NaN among them) gives NQUANT.
-  const auto first = quantiles_.begin() + 1;
-  const auto last = quantiles_.begin() + nquant_;
-  const auto above = std::upper_bound(first, last, X);
-  return above == last ? nquant_ : static_cast<int32_t>(above - first) + 1;
+  if (!ascending_ || nquant_ <= 1) return GETQUANTILE(X, quantiles_, nquant_);
+  // The first boundary of 1..NQUANT-1 above X, by halving without a branch
+  // on the data. Measured with bench/quantile_bench for 2 to 1000 quantiles:
+  // on values in list order (the individual file) this is 2 to 15 times as
+  // fast as passing the boundaries in order, whose branch is mispredicted;
+  // on ascending values (the population file) passing them in order is
+  // faster below 20 to 30 quantiles, by up to about 4 ns a value. A value of
+  // each file together is classed faster this way at every count, so one
+  // path serves both. Not below a boundary counts as passed, so a NaN
+  // passes them all and gets NQUANT.
+  const double* base = quantiles_.data() + 1;
+  size_t left = static_cast<size_t>(nquant_ - 1);
+  while (left > 1) {
+    const size_t half = left / 2;
+    base = X < base[half] ? base : base + half;
+    left -= half;
+  }
+  const auto passed = base - (quantiles_.data() + 1) + (X < *base ? 0 : 1);
+  return static_cast<int32_t>(passed) + 1;
 }
 
 }  // namespace torvalen

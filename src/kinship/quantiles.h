@@ -23,9 +23,9 @@ int32_t GETQUANTILE(double X, std::span<const double> QUANTILES, int32_t NQUANT)
 // boundaries. When the boundaries 1..NQUANT-1 ascend and hold no NaN, as the
 // sorted mean kinships give them, the class is found by halving: with a
 // million classes a file of unrelated founders, every value below every
-// boundary, would otherwise take a million comparisons per record. A few
-// boundaries, and boundaries out of order, are searched in order, as
-// GETQUANTILE does; the class is the same either way.
+// boundary, would otherwise take a million comparisons per record.
+// Boundaries out of order are searched in order, as GETQUANTILE does; the
+// class is the same either way.
 class QuantileClasses {
  public:
   // `QUANTILES` must outlive this object.

@@ -98,8 +98,8 @@ TEST(QuantileClasses, SameClassesAsGetQuantile) {
       {0, -inf, 0, inf},
       {0, 0.5},
   };
-  // Enough boundaries to be halved: ascending with runs of ties, and the
-  // same with a NaN in the middle.
+  // Many boundaries, halved over many steps: ascending with runs of ties,
+  // and the same with a NaN in the middle.
   std::vector<double> many = {0};
   for (int i = 0; i < 200; ++i) many.push_back(0.01 * (i / 3));
   std::vector<double> many_with_nan = many;

@@ -6,9 +6,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <string>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "records/fatal_stop.h"
 #include "records/interrupt_stop.h"
@@ -275,8 +280,7 @@ void InputChannel::start() {
   using namespace std::string_view_literals;
   begin_ = 0;
   end_ = 0;
-  lf_ = 0;
-  cr_ = 0;
+  line_end_ = 0;
   eof_ = false;
   records_read_ = 0;
   // Enough bytes for the longest mark; a file may hold fewer.
@@ -308,7 +312,7 @@ void InputChannel::start() {
       break;
     }
   }
-  const size_t stop = std::min(find('\n', at), find('\r', at));
+  const size_t stop = find_line_end(at);
   if (std::memchr(buffer_.data() + at, '\0', stop - at) != nullptr) {
     stop_not_plain_text("line " + std::to_string(line) +
                         " holds a NUL byte, as text in UTF-16 without a byte order mark and "
@@ -325,9 +329,25 @@ void InputChannel::stop_not_plain_text(std::string_view found) {
   fatal_stop(fatal::kNotPlainText, text, {number_, path_});
 }
 
-size_t InputChannel::find(char c, size_t from) const {
-  const void* at = std::memchr(buffer_.data() + from, c, end_ - from);
-  return at == nullptr ? end_ : static_cast<size_t>(static_cast<const char*>(at) - buffer_.data());
+size_t InputChannel::find_line_end(size_t from) const {
+  const char* const data = buffer_.data();
+  size_t at = from;
+#if defined(__SSE2__)
+  // Sixteen bytes a step, both line ends at once: a file with CR LF ends
+  // costs no more than one with LF ends.
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i cr = _mm_set1_epi8('\r');
+  for (; at + 16 <= end_; at += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+    const int hits =
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, lf), _mm_cmpeq_epi8(block, cr)));
+    if (hits != 0) return at + static_cast<size_t>(std::countr_zero(static_cast<unsigned>(hits)));
+  }
+#endif
+  for (; at < end_; ++at) {
+    if (data[at] == '\n' || data[at] == '\r') return at;
+  }
+  return end_;
 }
 
 bool InputChannel::fill() {
@@ -335,18 +355,16 @@ bool InputChannel::fill() {
   if (begin_ > 0) {
     std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
     end_ -= begin_;
-    lf_ -= begin_;
-    cr_ -= begin_;
+    line_end_ -= begin_;
     begin_ = 0;
   }
   if (end_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);
   for (;;) {
     const ssize_t n = ::read(fd_, buffer_.data() + end_, buffer_.size() - end_);
     if (n > 0) {
-      const size_t searched = end_;  // the line ends not found so far are not before here
+      const size_t searched = end_;  // a line end not found so far is not before here
       end_ += static_cast<size_t>(n);
-      if (lf_ == searched) lf_ = find('\n', searched);
-      if (cr_ == searched) cr_ = find('\r', searched);
+      if (line_end_ == searched) line_end_ = find_line_end(searched);
       return true;
     }
     if (n == 0) {
@@ -365,41 +383,34 @@ bool InputChannel::fill() {
 bool InputChannel::next_record(std::string_view& record) {
   if (fd_ < 0) return false;
   for (;;) {
-    size_t stop;
     size_t next;
-    if (lf_ < cr_) {
-      stop = lf_;
-      next = lf_ + 1;
-    } else if (cr_ < end_) {
-      // A CR ends the record, together with an LF right after it; that LF
-      // may come only with the next fill.
-      if (cr_ + 1 == end_ && fill()) continue;
-      stop = cr_;
-      next = lf_ == cr_ + 1 && lf_ < end_ ? cr_ + 2 : cr_ + 1;
-    } else {
+    if (line_end_ == end_) {
       if (fill()) continue;
       if (begin_ == end_) return false;
-      stop = end_;  // a last record without a line end
-      next = end_;
+      next = end_;  // a last record without a line end
+    } else if (buffer_[line_end_] == '\n') {
+      next = line_end_ + 1;
+    } else {
+      // A CR ends the record, together with an LF right after it; that LF
+      // may come only with the next fill.
+      if (line_end_ + 1 == end_ && fill()) continue;
+      next = line_end_ + 1 < end_ && buffer_[line_end_ + 1] == '\n' ? line_end_ + 2 : line_end_ + 1;
     }
-    record = std::string_view(buffer_.data() + begin_, stop - begin_);
+    // A fill may have moved the bytes: the record ends at line_end_ as it is now.
+    record = std::string_view(buffer_.data() + begin_, line_end_ - begin_);
     begin_ = next;
     ++records_read_;
-    if (lf_ < begin_) lf_ = find('\n', begin_);
-    if (cr_ < begin_) cr_ = find('\r', begin_);
+    line_end_ = find_line_end(begin_);
     return true;
   }
 }
 
 bool InputChannel::peek_record(std::string_view& record) {
   if (!next_record(record)) return false;
-  // The record holds no line end: the first ones from its start on are its
-  // own, between its end and the next record.
+  // The record holds no line end, so the first one from its start on is
+  // its own end (or the end of the buffer, for a last record without one).
   const size_t start = static_cast<size_t>(record.data() - buffer_.data());
-  for (size_t at = begin_; at-- > start + record.size();) {
-    if (buffer_[at] == '\n') lf_ = at;
-    if (buffer_[at] == '\r') cr_ = at;
-  }
+  line_end_ = start + record.size();
   begin_ = start;
   --records_read_;
   return true;

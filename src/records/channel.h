@@ -134,8 +134,8 @@ class InputChannel {
   // Reads more of the file into the buffer, keeping the unread bytes;
   // false at the end of the file. A failed read stops the run with 12.
   bool fill();
-  // The first `c` at or after `from` in the buffer, or end_ when none.
-  size_t find(char c, size_t from) const;
+  // The first CR or LF at or after `from` in the buffer, or end_ when none.
+  size_t find_line_end(size_t from) const;
   [[noreturn]] void stop_not_plain_text(std::string_view found);
 
   int number_;
@@ -145,11 +145,9 @@ class InputChannel {
   std::vector<char> buffer_;
   size_t begin_ = 0;  // first unread byte in buffer_
   size_t end_ = 0;    // one past the last valid byte in buffer_
-  // The first LF and the first CR at or after begin_, end_ when none: each
-  // is searched once for, however many records of the other kind of line
-  // end come before it.
-  size_t lf_ = 0;
-  size_t cr_ = 0;
+  // The first CR or LF at or after begin_, end_ when none: one search a
+  // record finds its end, whichever kind of line end the file uses.
+  size_t line_end_ = 0;
   bool eof_ = false;
   long records_read_ = 0;
 };

@@ -110,12 +110,29 @@ TEST(OutputChannel, ConsoleRecordsShowAtOnce) {
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "  Sorting pedigree records...\r\n");
 }
 
+// Records of every length from 0 to 40 (a line end at every place of a
+// block of bytes searched at once), their ends taking turns at LF, CR LF
+// and CR.
+std::pair<std::string, std::vector<std::string>> records_of_every_length() {
+  const char* const ends[] = {"\n", "\r\n", "\r"};
+  std::string content;
+  std::vector<std::string> records;
+  for (size_t length = 0; length <= 40; ++length) {
+    std::string record;
+    for (size_t k = 0; k < length; ++k) record.push_back(static_cast<char>('a' + k % 26));
+    content += record + ends[length % 3];
+    records.push_back(record);
+  }
+  return {content, records};
+}
+
 TEST(InputChannel, RecordEnds) {
   struct Case {
     const char* what;
     std::string content;
     std::vector<std::string> records;
   };
+  const auto [every_length, every_length_records] = records_of_every_length();
   const Case cases[] = {
       {"LF", "a\nb\n", {"a", "b"}},
       {"CR LF", "a\r\nb\r\n", {"a", "b"}},
@@ -145,6 +162,10 @@ TEST(InputChannel, RecordEnds) {
        {"a",
         "\xEF\xBB\xBF"
         "b"}},
+      {"records of every length", every_length, every_length_records},
+      {"a CR LF across a block of bytes",
+       std::string(15, 'x') + "\r\n" + std::string(14, 'y') + "\r\r\nz",
+       {std::string(15, 'x'), std::string(14, 'y'), "", "z"}},
   };
   ScratchFolder dir;
   for (const auto& c : cases) {
@@ -153,6 +174,18 @@ TEST(InputChannel, RecordEnds) {
     InputChannel channel(unit::kInput, path);
     EXPECT_EQ(all_records(channel), c.records) << c.what;
     EXPECT_EQ(channel.records_read(), static_cast<long>(c.records.size())) << c.what;
+    // A look at each record first leaves the same records to be read.
+    channel.rewind();
+    std::vector<std::string> read;
+    std::string_view peeked;
+    std::string_view record;
+    while (channel.peek_record(peeked)) {
+      const std::string look(peeked);
+      ASSERT_TRUE(channel.next_record(record)) << c.what;
+      EXPECT_EQ(record, look) << c.what;
+      read.emplace_back(record);
+    }
+    EXPECT_EQ(read, c.records) << c.what;
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "records/channel.h"
 #include "records/fatal_stop.h"
 #include "records/free_form_line.h"
 #include "records/free_form_read.h"
@@ -151,10 +152,6 @@ void MAKELOWER(std::string& LINE) {
   for (char& c : LINE) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
   }
-}
-
-std::string GETLINEINSTRUCTIONS(InputChannel& channel) {
-  return fit_to_line(next_instruction_record(channel));
 }
 
 void READINSTRUCTIONS(Settings& s) {

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "records/channel.h"
 #include "state/state.h"
 
 namespace torvalen {
@@ -14,12 +13,6 @@ namespace torvalen {
 // a value it must hold or holding a malformed one, or a file name longer
 // than the 100 bytes a name holds stops the run, naming the line.
 void READINSTRUCTIONS(Settings& settings);
-
-// The next instruction line (200 characters, blank-padded): records that
-// begin with "!#" are skipped, "!#" later in a record cuts the rest (looked
-// for in the whole record, before the cut to 200); all blanks when no
-// record can be read.
-std::string GETLINEINSTRUCTIONS(InputChannel& channel);
 
 // ASCII upper-case letters to lower case, in place; other bytes unchanged.
 void MAKELOWER(std::string& LINE);

@@ -18,6 +18,16 @@ using testing::padded;
 using testing::ScratchFolder;
 using testing::write_file;
 
+// Reads the instruction file `content` into fresh settings.
+Settings read_instruction_file(const std::string& content) {
+  ScratchFolder dir;
+  write_file(dir.path("in.txt"), content);
+  Settings settings;
+  settings.INSTRFILE = padded(dir.path("in.txt"), 100);
+  READINSTRUCTIONS(settings);
+  return settings;
+}
+
 // Reads the nine lines of a file whose lines are the defaults below, with
 // line `number` (1..9) replaced by `line`.
 Settings read_with_line(int number, const std::string& line) {
@@ -26,12 +36,7 @@ Settings read_with_line(int number, const std::string& line) {
   lines[number - 1] = line;
   std::string content;
   for (const std::string& l : lines) content += l + "\n";
-  ScratchFolder dir;
-  write_file(dir.path("in.txt"), content);
-  Settings settings;
-  settings.INSTRFILE = padded(dir.path("in.txt"), 100);
-  READINSTRUCTIONS(settings);
-  return settings;
+  return read_instruction_file(content);
 }
 
 struct LineCase {
@@ -157,7 +162,15 @@ INSTANTIATE_TEST_SUITE_P(
         // Lines 5 and 7 are read from the whole record, so that a name is
         // measured whole: a value beyond the 200 characters of a line counts.
         LineCase{"ResultNameBeyondColumn200", 7, "mk.txt" + std::string(200, ' ') + "pop.txt",
-                 [](const Settings& s) { EXPECT_EQ(s.MKPOPFILE, padded("pop.txt", 100)); }}),
+                 [](const Settings& s) { EXPECT_EQ(s.MKPOPFILE, padded("pop.txt", 100)); }},
+
+        // ---- a line is its first 200 characters; "!#" is looked for in the
+        // whole record first, so a comment from column 200 on leaves no "!"
+        LineCase{"LineCutAt200Characters", 8, std::string(199, ' ') + "12",
+                 [](const Settings& s) { EXPECT_EQ(s.NQUANT, 1); }},
+        LineCase{"CalculateWithCommentAtColumn200", 5,
+                 "!calculate" + std::string(189, ' ') + "!# computed",
+                 [](const Settings& s) { EXPECT_TRUE(s.CALCINBR); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // What the reads of lines 5 and 7 found about slashes: the value an unquoted
@@ -192,24 +205,18 @@ TEST(Instructions, KeepTheValueAnUnquotedSlashCut) {
   }
 }
 
+// Records that begin with "!#" are no instruction lines; one with blanks
+// before "!#" is a blank line, and so is each line missing at the end.
 TEST(Instructions, CommentRecordsDoNotCountAndMissingLinesAreBlank) {
-  ScratchFolder dir;
-  write_file(dir.path("in.txt"), "!# first\n!#second\nped.txt\n   !# blank line\n");
-  InputChannel channel(10, dir.path("in.txt"));
-  EXPECT_EQ(GETLINEINSTRUCTIONS(channel), padded("ped.txt", 200));
-  EXPECT_EQ(GETLINEINSTRUCTIONS(channel), std::string(200, ' '));
-  EXPECT_EQ(GETLINEINSTRUCTIONS(channel), std::string(200, ' '));  // end of file
-}
-
-// "!#" is looked for in the whole record before the line is cut to 200
-// characters: a comment from column 200 on leaves no "!" behind.
-TEST(Instructions, CommentFoundBeyondTheLineLength) {
-  ScratchFolder dir;
-  write_file(dir.path("in.txt"), "ped.txt" + std::string(192, ' ') + "!# pedigree\n" +
-                                     std::string(250, 'x') + "!# long\n");
-  InputChannel channel(10, dir.path("in.txt"));
-  EXPECT_EQ(GETLINEINSTRUCTIONS(channel), padded("ped.txt", 200));
-  EXPECT_EQ(GETLINEINSTRUCTIONS(channel), std::string(200, 'x'));
+  const Settings s = read_instruction_file(
+      "!# first\n!#second\nped.txt\n!# fields\n1 2 3\n   !# blank line\ncomp.txt\n"
+      "!calculate\nsingle 0\nmk.txt pop.txt\n4\n");
+  EXPECT_EQ(s.PEDFILE, padded("ped.txt", 100));
+  EXPECT_EQ(s.IFIELDDAM, 3);
+  EXPECT_EQ(s.INCLFILE, std::string(100, ' '));
+  EXPECT_EQ(s.COMPFILE, padded("comp.txt", 100));
+  EXPECT_EQ(s.NQUANT, 4);
+  EXPECT_EQ(s.LOGFILE, std::string(100, ' '));
 }
 
 TEST(Instructions, MakeLowerTouchesOnlyCapitals) {

@@ -30,7 +30,7 @@ void TABLEABSTRAT_T::DESTROY_TABLEABSTRACT_T() {
 }
 
 void TABLEABSTRAT_T::stop_too_many_collisions() {
-  fatal_stop_plain(fatal::kTooManyCollisions, "too many collisions");
+  fatal_stop_plain(fatal::kTooManyCollisions, fatal_text(fatal::kTooManyCollisions));
 }
 
 void TABLEABSTRAT_T::stop_no_memory() { fatal_stop(fatal::kNoMemory); }
