@@ -42,10 +42,10 @@ int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);
   static constexpr std::string_view kUsageLine = "usage: torvalen <instruction file>";
   if (argc < 2 || !names_a_file(argv[1])) {
-    torvalen::fatal_stop(torvalen::fatal::kUsage,
-                         std::string(torvalen::fatal_text(torvalen::fatal::kUsage)) + "; " +
-                             std::string(kUsageLine),
-                         {});
+    torvalen::fatal_stop(
+        torvalen::fatal::kUsage,
+        std::string(torvalen::fatal_text(torvalen::fatal::kUsage)) + "; " + std::string(kUsageLine),
+        {});
   }
   // A second argument, a slip of the shell or a second job, would be left
   // unread without a word.

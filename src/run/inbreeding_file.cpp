@@ -73,8 +73,8 @@ void read_inbreeding_file(const Settings& settings, std::string_view file_name,
   // this check.
   std::string_view first;
   const bool has_record = channel.peek_record(first);
-  check_inbreeding_field_numbers(settings, has_record, has_record ? count_record_values(first) : 0,
-                                 channel);
+  check_inbreeding_field_numbers(settings, has_record, first,
+                                 has_record ? count_record_values(first) : 0, channel);
   // Kept for the stop of a file none of whose IDs is in the pedigree.
   const std::string first_record(first);
 

@@ -214,6 +214,7 @@ TEST(InbreedingFileDeathTest, FieldNumbersBeyondTheFirstRecordStopWith4) {
       {"A,\n", 3, 1, "between 1 and 2"},  // an empty last cell counts
       {"A 0.1\n", 1, 100000000, "between 1 and 2"},
       {"\nA 0.1\n", 1, 2, "the first record of the inbreeding-coefficient file holds no value"},
+      {"/A 0.1\nB 0.2\n", 1, 2, "file holds no value the read can take \\(it opens with a slash"},
       // No record gives no coefficient at all: not a file of zeros.
       {"", 1, 2,
        "the inbreeding-coefficient file holds no record, so it has no fields for instruction "

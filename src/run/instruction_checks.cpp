@@ -368,8 +368,17 @@ void check_input_files(const RunFileNames& names) {
   }
 }
 
-void check_pedigree_field_numbers(const Settings& settings, bool has_record, int32_t values,
-                                  const InputChannel& channel) {
+// Why a first record that is not blank still holds no value: the read ends
+// or fails before its first value, and the user would otherwise look for
+// an empty line that is not there.
+std::string no_value_reason(std::string_view first) {
+  if (first.find_first_not_of(" \t\r") == std::string_view::npos) return "";
+  return " the read can take (it opens with a slash, a quote left open, a repeat count of 0 or "
+         "a value of more than 2048 characters)";
+}
+
+void check_pedigree_field_numbers(const Settings& settings, bool has_record, std::string_view first,
+                                  int32_t values, const InputChannel& channel) {
   auto inside = [values](int32_t field) { return field >= 1 && field <= values; };
   if (inside(settings.IFIELDANIM) && inside(settings.IFIELDSIRE) && inside(settings.IFIELDDAM)) {
     return;
@@ -378,9 +387,8 @@ void check_pedigree_field_numbers(const Settings& settings, bool has_record, int
   if (!has_record) {
     text = "the pedigree file holds no record, so it has no fields for instruction line 2 to name";
   } else if (values == 0) {
-    text =
-        "the first record of the pedigree file holds no value, so it has no fields for "
-        "instruction line 2 to name";
+    text = "the first record of the pedigree file holds no value" + no_value_reason(first) +
+           ", so it has no fields for instruction line 2 to name";
   } else {
     text = "instruction line 2: the field numbers " + std::to_string(settings.IFIELDANIM) + ", " +
            std::to_string(settings.IFIELDSIRE) + " and " + std::to_string(settings.IFIELDDAM) +
@@ -390,7 +398,8 @@ void check_pedigree_field_numbers(const Settings& settings, bool has_record, int
   fatal_stop(fatal::kBadInstruction, text, FatalPlace{channel.number(), channel.path()});
 }
 
-void check_inbreeding_field_numbers(const Settings& settings, bool has_record, int32_t values,
+void check_inbreeding_field_numbers(const Settings& settings, bool has_record,
+                                    std::string_view first, int32_t values,
                                     const InputChannel& channel) {
   if (has_record && std::max(settings.IFIELDIDINBR, settings.IFIELDINBR) <= values) return;
   std::string text;
@@ -399,9 +408,8 @@ void check_inbreeding_field_numbers(const Settings& settings, bool has_record, i
         "the inbreeding-coefficient file holds no record, so it has no fields for instruction "
         "line 5 to name";
   } else if (values == 0) {
-    text =
-        "the first record of the inbreeding-coefficient file holds no value, so it has no "
-        "fields for instruction line 5 to name";
+    text = "the first record of the inbreeding-coefficient file holds no value" +
+           no_value_reason(first) + ", so it has no fields for instruction line 5 to name";
   } else {
     text = "instruction line 5: the field numbers " + std::to_string(settings.IFIELDIDINBR) +
            " and " + std::to_string(settings.IFIELDINBR) + " must lie between 1 and " +

@@ -69,15 +69,17 @@ void check_input_files(const RunFileNames& names);
 // Line 2's field numbers must lie between 1 and the number of `values` of
 // the pedigree's first record; stops with 4 naming the file of `channel`,
 // and saying so when the file holds no record (`has_record` false) or a
-// first record without a value.
-void check_pedigree_field_numbers(const Settings& settings, bool has_record, int32_t values,
-                                  const InputChannel& channel);
+// first record without a value, and why when that record, `first`, is not
+// blank.
+void check_pedigree_field_numbers(const Settings& settings, bool has_record, std::string_view first,
+                                  int32_t values, const InputChannel& channel);
 // Line 5's field numbers, at least 1 already, must not lie beyond the
 // `values` of the inbreeding-coefficient file's first record; stops with 4
 // naming the file of `channel`, and saying so when the file holds no record
 // (`has_record` false): a file of no coefficients is no file to read them
-// from.
-void check_inbreeding_field_numbers(const Settings& settings, bool has_record, int32_t values,
+// from. A first record `first` without a value is named as the pedigree's.
+void check_inbreeding_field_numbers(const Settings& settings, bool has_record,
+                                    std::string_view first, int32_t values,
                                     const InputChannel& channel);
 
 }  // namespace torvalen

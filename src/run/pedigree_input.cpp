@@ -77,7 +77,8 @@ void read_pedigree(const Settings& settings, std::string_view file_name, Pedigre
 
   const int32_t NFIELDS = GETNUMBERFIELDSINRECORD(channel);
   std::string_view first;
-  check_pedigree_field_numbers(settings, channel.peek_record(first), NFIELDS, channel);
+  const bool has_record = channel.peek_record(first);
+  check_pedigree_field_numbers(settings, has_record, first, NFIELDS, channel);
   const auto field = [](int32_t number) { return static_cast<size_t>(number) - 1; };
   // The kept fields: individual, sire, dam.
   const std::vector<KeptField> kept = {{field(settings.IFIELDANIM), kIdLength},

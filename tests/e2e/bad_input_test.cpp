@@ -224,6 +224,18 @@ std::vector<BadInput> bad_inputs() {
        "",
        {kHeaderEnd},
        {}},
+      // A first record the read cannot take is not called empty.
+      {"PedigreeOpeningWithAnOpenQuote",
+       {{"ped.txt", "'tZand 0 0\nA 0 0\n"}},
+       4,
+       {"the first record of the pedigree file holds no value the read can take (it opens with a "
+        "slash, a quote left open, a repeat count of 0 or a value of more than 2048 characters), "
+        "so it has no fields for instruction line 2 to name",
+        "/ped.txt"},
+       Where::kNone,
+       "",
+       {kHeaderEnd},
+       {}},
 
       // ---- an empty inbreeding-coefficient file gives no coefficient at
       // all: it stops the run as an empty pedigree does, not F = 0 for all

@@ -14,18 +14,13 @@
 #include <string>
 #include <string_view>
 
+#include "descriptor_file.h"
+
 namespace {
 
 using ReadFunction = ssize_t (*)(int, void*, size_t);
 
 size_t bytes_read = 0;  // of the failing file, so far
-
-bool reads_file(int fd, std::string_view file) {
-  const std::string link = "/proc/self/fd/" + std::to_string(fd);
-  char target[4096];
-  const ssize_t n = readlink(link.c_str(), target, sizeof target);
-  return n > 0 && std::string_view(target, static_cast<size_t>(n)) == file;
-}
 
 }  // namespace
 
@@ -33,7 +28,7 @@ extern "C" ssize_t read(int fd, void* buffer, size_t count) {
   static const auto real_read = reinterpret_cast<ReadFunction>(dlsym(RTLD_NEXT, "read"));
   const char* file = std::getenv("TORVALEN_TEST_FAILING_FILE");
   const char* after = std::getenv("TORVALEN_TEST_FAIL_AFTER");
-  if (file == nullptr || after == nullptr || !reads_file(fd, file)) {
+  if (file == nullptr || after == nullptr || !torvalen::testing::descriptor_is_file(fd, file)) {
     return real_read(fd, buffer, count);
   }
   const size_t limit = std::strtoull(after, nullptr, 10);

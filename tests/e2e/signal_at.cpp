@@ -17,6 +17,8 @@
 #include <string>
 #include <string_view>
 
+#include "descriptor_file.h"
+
 namespace {
 
 using WriteFunction = ssize_t (*)(int, const void*, size_t);
@@ -55,18 +57,12 @@ bool fired = false;        // the signal came; from then on every call goes thro
 size_t bytes_written = 0;  // of the file, so far
 int closes = 0;            // of the file, so far
 
-bool is_file(int fd, std::string_view file) {
-  const std::string link = "/proc/self/fd/" + std::to_string(fd);
-  char target[4096];
-  const ssize_t n = readlink(link.c_str(), target, sizeof target);
-  return n > 0 && std::string_view(target, static_cast<size_t>(n)) == file;
-}
-
 }  // namespace
 
 extern "C" ssize_t write(int fd, const void* data, size_t count) {
   static const auto real_write = reinterpret_cast<WriteFunction>(dlsym(RTLD_NEXT, "write"));
-  if (fired || trigger().point != Point::kCutWrite || !is_file(fd, trigger().file)) {
+  if (fired || trigger().point != Point::kCutWrite ||
+      !torvalen::testing::descriptor_is_file(fd, trigger().file)) {
     return real_write(fd, data, count);
   }
   if (bytes_written + count <= trigger().cut) {
@@ -84,8 +80,8 @@ extern "C" ssize_t write(int fd, const void* data, size_t count) {
 
 extern "C" int close(int fd) {
   static const auto real_close = reinterpret_cast<CloseFunction>(dlsym(RTLD_NEXT, "close"));
-  if (fired || trigger().point != Point::kBeforeClose || !is_file(fd, trigger().file) ||
-      ++closes < trigger().closes) {
+  if (fired || trigger().point != Point::kBeforeClose ||
+      !torvalen::testing::descriptor_is_file(fd, trigger().file) || ++closes < trigger().closes) {
     return real_close(fd);
   }
   fired = true;
