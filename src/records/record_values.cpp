@@ -1,6 +1,7 @@
 #include "records/record_values.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 
 #include "records/fatal_stop.h"
@@ -137,6 +138,23 @@ int RecordSplitter::split(std::string_view record) {
                   });
   if (status != kReadOk) return status;
   return found >= needed_ ? kReadOk : kRecordShort;
+}
+
+std::string_view RecordSplitter::decimal_comma(size_t k, std::string_view record) const {
+  const std::string_view value = values_[k];
+  // Only a value that lies in the record itself can be followed by more of
+  // it; a quoted value is followed by its closing quote.
+  const auto at = reinterpret_cast<uintptr_t>(value.data());
+  const auto begin = reinterpret_cast<uintptr_t>(record.data());
+  if (value.empty() || at < begin || at + value.size() > begin + record.size()) return {};
+  const size_t start = at - begin;
+  const size_t comma = start + value.size();
+  if (comma + 1 >= record.size() || record[comma] != ',' ||
+      !value_scan::is_digit(record[comma + 1])) {
+    return {};
+  }
+  if (record.substr(0, start).find(',') != std::string_view::npos) return {};
+  return record.substr(start, value_scan::value_end(record, comma + 1) - start);
 }
 
 int32_t count_record_values(std::string_view record) {

@@ -43,6 +43,13 @@ class RecordSplitter {
   // likely meant the value whole. Not set by a slash after a value and a
   // blank or a comma, nor at the end of the record.
   bool slash_inside() const { return slash_inside_; }
+  // value(k) with the comma and the value after it, as written in `record`
+  // (the record last split), when a number seems written with a decimal
+  // comma: value(k) is unquoted, directly followed by a comma and a digit,
+  // and no comma stands before it in the record, as in "E 0,25", which
+  // reads as 0 and 25. Empty otherwise: in a record whose values are
+  // separated by commas, "E,0,25" is three values.
+  std::string_view decimal_comma(size_t k, std::string_view record) const;
 
  private:
   std::vector<size_t> wanted_;

@@ -10,9 +10,11 @@ namespace torvalen {
 
 int32_t count_data_records(InputChannel& channel, std::vector<size_t> kept, BlankId blank_id,
                            OutputChannel& log) {
+  const size_t kept_count = kept.size();
   RecordSplitter splitter(std::move(kept));
   std::string_view text;
   int32_t count = 0;
+  int32_t cut = 0;  // records with an ID cut to its length
   while (channel.next_record(text)) {
     const int split = splitter.split(text);
     if (split == kRecordBlank) continue;
@@ -25,8 +27,16 @@ int32_t count_data_records(InputChannel& channel, std::vector<size_t> kept, Blan
       log_no_id(channel, channel.records_read(), log);
     } else {
       ++count;
+      for (size_t k = 0; k < kept_count; ++k) {
+        if (splitter.value(k).size() > static_cast<size_t>(kIdLength)) {
+          log_id_cut(channel, channel.records_read(), log);
+          ++cut;
+          break;
+        }
+      }
     }
   }
+  warn_ids_cut(cut);
   return count;
 }
 

@@ -10,6 +10,7 @@
 #include "records/free_form_line.h"
 #include "records/free_form_read.h"
 #include "records/record_values.h"
+#include "records/utf8_cut.h"
 #include "run/id_read_ahead.h"
 #include "run/instruction_checks.h"
 #include "run/read_error_warning.h"
@@ -18,30 +19,67 @@ namespace torvalen {
 
 namespace {
 
-// How far a coefficient may lie outside 0 to 1 and still be taken for the
-// bound it rounds to: a few thousand times the spacing of doubles near 1,
-// so that another program's rounding passes and a wrong value does not.
+// How far a coefficient may lie outside 0 to 1, or above 0 where it must be
+// 0, and still be taken for the bound it rounds to: a few thousand times the
+// spacing of doubles near 1, so that another program's rounding passes and
+// a wrong value does not.
 constexpr double kRoundingNoise = 1e-12;
 
-// Stops the run on a coefficient that is no number (59), holds no value
-// (24) or lies outside 0 to 1 (64), naming the value, the ID and the line.
-[[noreturn]] void stop_on_coefficient(int number, std::string_view value, std::string_view id,
-                                      long line, const InputChannel& channel) {
-  std::string text(fatal_text(number));
-  text += ": the coefficient ";
-  if (number == fatal::kEndOfFile) {
-    text += "of ";
-    text += id;
-    text += " holds no value";
-  } else {
-    text += "\"";
-    text += value;
-    text += "\" of ";
-    text += id;
-    text += number == fatal::kConversionError ? " lies outside 0 to 1" : " is not a number";
+// Stops the run with `number` on a coefficient: `what` names it, its ID and
+// what is wrong with it; the line follows.
+[[noreturn]] void stop_on_coefficient(int number, const std::string& what, long line,
+                                      const InputChannel& channel) {
+  fatal_stop(number,
+             std::string(fatal_text(number)) + ": the coefficient " + what + ", at line " +
+                 std::to_string(line),
+             FatalPlace{channel.number(), channel.path()});
+}
+
+// Reads `value`, the coefficient of `id` written whole, into `coefficient`.
+// One that holds no value (24), is no number (59) or lies outside 0 to 1
+// (64) stops the run; one at most kRoundingNoise outside is that bound. A
+// number written with a decimal comma (`written`, as "0,25") stops it with
+// 59 too: it would read as the value before the comma.
+void read_coefficient(const std::string& value, const std::string& written, std::string_view id,
+                      long line, const InputChannel& channel, double& coefficient) {
+  const std::string quoted_id = " of " + std::string(id);
+  if (!written.empty()) {
+    std::string point(written);
+    std::replace(point.begin(), point.end(), ',', '.');
+    stop_on_coefficient(fatal::kSyntaxError,
+                        "\"" + written + "\"" + quoted_id + " has a decimal comma; write " + point,
+                        line, channel);
   }
-  text += ", at line " + std::to_string(line);
-  fatal_stop(number, text, FatalPlace{channel.number(), channel.path()});
+  const int status = read_free_form_status(value, {coefficient});
+  if (status == fatal::kEndOfFile) {
+    stop_on_coefficient(status, "of " + std::string(id) + " holds no value", line, channel);
+  }
+  if (status != kReadOk) {
+    stop_on_coefficient(status,
+                        "\"" + value + "\"" + quoted_id +
+                            (status == fatal::kConversionError ? " lies outside 0 to 1"
+                                                               : " is not a number"),
+                        line, channel);
+  }
+  // Another program's rounding of 0 or 1 (such as -1.1e-16) is that bound.
+  if (coefficient < 0.0 && coefficient >= -kRoundingNoise) {
+    coefficient = 0.0;
+  } else if (coefficient > 1.0 && coefficient - 1.0 <= kRoundingNoise) {
+    coefficient = 1.0;
+  }
+  if (!(coefficient >= 0.0 && coefficient <= 1.0)) {
+    stop_on_coefficient(fatal::kConversionError,
+                        "\"" + value + "\"" + quoted_id + " lies outside 0 to 1", line, channel);
+  }
+}
+
+// Whether the individual of `old_number` has an unknown parent. Only the
+// rows of individuals with a record hold parents.
+bool has_unknown_parent(const Pedigree& pedigree, int32_t old_number) {
+  const auto row = static_cast<size_t>(old_number);
+  if (old_number > pedigree.NREC || row >= pedigree.PED.size()) return true;
+  const Parents& parents = pedigree.PED[row];
+  return parents[0] == 0 || parents[1] == 0;
 }
 
 // The first field of `record`, counted from 1, that holds an ID of the
@@ -56,11 +94,48 @@ int32_t field_with_pedigree_id(std::string_view record, const TABLECHAR_T& table
   RecordSplitter splitter(wanted);
   if (splitter.split(record) != kReadOk) return 0;
   for (size_t k = 0; k < wanted.size(); ++k) {
-    std::string id(splitter.value(k).substr(0, kIdLength));
+    const std::string_view value = splitter.value(k);
+    std::string id(value.substr(0, utf8_cut_length(value, kIdLength)));
     id.resize(kIdLength, ' ');
     if (table.GETINDEX(id) > 0) return static_cast<int32_t>(k) + 1;
   }
   return 0;
+}
+
+// A file of which no ID is in the pedigree gives nothing but zeros: most
+// likely its fields are named the wrong way round. Stops the run with 4.
+[[noreturn]] void stop_on_no_id_named(const Settings& settings, const std::string& first_record,
+                                      const TABLECHAR_T& table, const InputChannel& channel) {
+  std::string text =
+      "instruction line 5: no ID of the inbreeding-coefficient file is in the pedigree; check "
+      "the field numbers " +
+      std::to_string(settings.IFIELDIDINBR) + " (ID) and " + std::to_string(settings.IFIELDINBR) +
+      " (coefficient)";
+  const int32_t id_field = field_with_pedigree_id(first_record, table);
+  if (id_field > 0) {
+    text += ": the first record holds an ID of the pedigree in field " + std::to_string(id_field);
+  }
+  fatal_stop(fatal::kBadInstruction, text, FatalPlace{channel.number(), channel.path()});
+}
+
+// The individuals with both parents known that the file does not name
+// (`named`, by old number): each is taken as F = 0, likely wrongly.
+int32_t known_parents_unnamed(const Pedigree& pedigree, const std::vector<uint8_t>& named) {
+  int32_t missing = 0;
+  const size_t rows = std::min(pedigree.PED.size(), static_cast<size_t>(pedigree.NREC) + 1);
+  for (size_t old_number = 1; old_number < rows; ++old_number) {
+    const Parents& parents = pedigree.PED[old_number];
+    if (parents[0] != 0 && parents[1] != 0 && named[old_number] == 0) ++missing;
+  }
+  return missing;
+}
+
+// Writes `text` and `count` to the console and to `log`, when `count` is
+// above 0.
+void count_on_console_and_log(std::string_view text, int32_t count, OutputChannel& log) {
+  if (count <= 0) return;
+  write_free_form(OutputChannel::console(), {text, count});
+  write_free_form(log, {text, count});
 }
 
 }  // namespace
@@ -78,9 +153,9 @@ void read_inbreeding_file(const Settings& settings, std::string_view file_name,
   // Kept for the stop of a file none of whose IDs is in the pedigree.
   const std::string first_record(first);
 
-  // The ID cut to 25 characters and the coefficient whole, read some
-  // records ahead so that the slots of the IDs to come are asked for early.
-  // The file is read once, from where it stands: it may be a pipe.
+  // The ID cut to 25 bytes and the coefficient whole, read some records
+  // ahead so that the slots of the IDs to come are asked for early. The
+  // file is read once, from where it stands: it may be a pipe.
   const TABLECHAR_T& table = pedigree.IDTABLE;
   IdReadAhead records(channel,
                       {{static_cast<size_t>(settings.IFIELDIDINBR) - 1, kIdLength},
@@ -96,6 +171,8 @@ void read_inbreeding_file(const Settings& settings, std::string_view file_name,
   // file left out are counted.
   std::vector<uint8_t> named(static_cast<size_t>(pedigree.N) + 1, 0);
   bool any_named = false;
+  int32_t ids_cut = 0;
+  int32_t unknown_parent_taken_as_0 = 0;
   records.start_here();
   while (const auto* record = records.next(0, 1)) {
     if (record->slash_inside) log_slash_inside(channel, record->line, log);
@@ -106,6 +183,10 @@ void read_inbreeding_file(const Settings& settings, std::string_view file_name,
     if (!record->complete) {
       log_too_few_values(channel, record->line, log);
       continue;
+    }
+    if (record->cut) {
+      log_id_cut(channel, record->line, log);
+      ++ids_cut;
     }
     const std::string_view id = trim_right(record->fields[0]);
     const int32_t old_number = table.GETINDEX(record->extra.key[0]);
@@ -119,51 +200,29 @@ void read_inbreeding_file(const Settings& settings, std::string_view file_name,
       write_free_form(log, {" Repeated ID in inbreeding file; the last value counts. Check ", id});
     }
     named[static_cast<size_t>(old_number)] = 1;
-    const std::string& value = record->fields[1];
     double& coefficient = F[static_cast<size_t>(pedigree.OLD2NEW[static_cast<size_t>(old_number)])];
-    const int status = read_free_form_status(value, {coefficient});
-    if (status != kReadOk) stop_on_coefficient(status, value, id, record->line, channel);
-    // Another program's rounding of 0 or 1 (such as -1.1e-16) is that bound.
-    if (coefficient < 0.0 && coefficient >= -kRoundingNoise) {
+    read_coefficient(record->fields[1], record->decimal_comma, id, record->line, channel,
+                     coefficient);
+    // The relationships of the run give an individual with an unknown
+    // parent a self-relationship of 1: a coefficient above 0 would
+    // contradict them, in its offspring's D and its own population value.
+    if (coefficient > 0.0 && has_unknown_parent(pedigree, old_number)) {
+      if (coefficient > kRoundingNoise) {
+        write_free_form(
+            log, {" Coefficient of an individual with an unknown parent taken as 0. Check ", id});
+        ++unknown_parent_taken_as_0;
+      }
       coefficient = 0.0;
-    } else if (coefficient > 1.0 && coefficient - 1.0 <= kRoundingNoise) {
-      coefficient = 1.0;
-    }
-    if (!(coefficient >= 0.0 && coefficient <= 1.0)) {
-      stop_on_coefficient(fatal::kConversionError, value, id, record->line, channel);
     }
   }
   channel.close();
+  warn_ids_cut(ids_cut);
 
-  // A file of which no ID is in the pedigree gives nothing but zeros: most
-  // likely its fields are named the wrong way round.
-  if (!any_named) {
-    std::string text =
-        "instruction line 5: no ID of the inbreeding-coefficient file is in the pedigree; check "
-        "the field numbers " +
-        std::to_string(settings.IFIELDIDINBR) + " (ID) and " + std::to_string(settings.IFIELDINBR) +
-        " (coefficient)";
-    const int32_t id_field = field_with_pedigree_id(first_record, table);
-    if (id_field > 0) {
-      text += ": the first record holds an ID of the pedigree in field " + std::to_string(id_field);
-    }
-    fatal_stop(fatal::kBadInstruction, text, FatalPlace{channel.number(), channel.path()});
-  }
-  // One with both parents known and no coefficient is taken as F = 0,
-  // likely wrongly; one with an unknown parent is not counted. Only the
-  // rows of individuals with a record hold parents.
-  int32_t missing = 0;
-  const size_t rows = std::min(pedigree.PED.size(), static_cast<size_t>(pedigree.NREC) + 1);
-  for (size_t old_number = 1; old_number < rows; ++old_number) {
-    const Parents& parents = pedigree.PED[old_number];
-    if (parents[0] != 0 && parents[1] != 0 && named[old_number] == 0) ++missing;
-  }
-  if (missing > 0) {
-    constexpr std::string_view kText =
-        " Individuals with known parents and no coefficient (F = 0): ";
-    write_free_form(OutputChannel::console(), {kText, missing});
-    write_free_form(log, {kText, missing});
-  }
+  if (!any_named) stop_on_no_id_named(settings, first_record, table, channel);
+  count_on_console_and_log(" Individuals with known parents and no coefficient (F = 0): ",
+                           known_parents_unnamed(pedigree, named), log);
+  count_on_console_and_log(" Coefficients above 0 with an unknown parent, taken as 0: ",
+                           unknown_parent_taken_as_0, log);
 }
 
 }  // namespace torvalen

@@ -26,6 +26,13 @@ using testing::ScratchFolder;
 constexpr std::string_view kNotInPedigree =
     "  Individual in inbreeding file does not exist in pedigree. Check ";
 
+// The count of the individuals with both parents known that the file
+// leaves out, which closes the log of a file that does not name all three.
+std::string no_coefficient(int32_t individuals) {
+  return testing::count_line(" Individuals with known parents and no coefficient (F = 0): ",
+                             individuals);
+}
+
 Settings inbreeding_settings(int32_t id_field, int32_t f_field) {
   Settings settings;
   settings.INSTRFILE = padded("instructions.txt", 100);
@@ -34,8 +41,14 @@ Settings inbreeding_settings(int32_t id_field, int32_t f_field) {
   return settings;
 }
 
-// A, B, C with old numbers 1, 2, 3 and new numbers 3, 1, 2.
-Pedigree three_individuals() { return pedigree_of({"A", "B", "C"}, {0, 3, 1, 2}); }
+// A, B, C with old numbers 1, 2, 3 and new numbers 3, 1, 2, each with both
+// parents known, so that the file's values stand. The parents are the
+// other two: the reading takes no order of the pedigree.
+Pedigree three_individuals() {
+  Pedigree pedigree = pedigree_of({"A", "B", "C"}, {0, 3, 1, 2});
+  pedigree.PED = {{0, 0}, {2, 3}, {3, 1}, {1, 2}};
+  return pedigree;
+}
 
 std::string read_into(const Pedigree& pedigree, const std::string& file, const Settings& settings,
                       Statistics& statistics, const ScratchFolder& folder) {
@@ -66,7 +79,8 @@ TEST(InbreedingFile, StoresByNewNumberAndWarnsAboutUnknownIds) {
   EXPECT_EQ(statistics.F, (std::vector<double>{0.0, 0.0, 0.125, 0.375}));
   EXPECT_EQ(log, std::string(kNotInPedigree) + "ID\r\n" + std::string(kNotInPedigree) + "X\r\n" +
                      std::string(kNotInPedigree) + "X\r\n" +
-                     "  Repeated ID in inbreeding file; the last value counts. Check A\r\n");
+                     "  Repeated ID in inbreeding file; the last value counts. Check A\r\n" +
+                     no_coefficient(1));
   EXPECT_EQ(pedigree.IDTABLE.GETFILLED(), 3) << "lookups never add IDs";
 }
 
@@ -104,8 +118,9 @@ TEST(InbreedingFile, UnreadableRecordIsSkippedAndASlashInsideAValueNamed) {
                      line);
   };
   EXPECT_EQ(log, unreadable + slash(3) +
-                     file_line(" Too few values; record skipped. Check ", file, 3) + slash(4));
-  EXPECT_EQ(console, unreadable);
+                     file_line(" Too few values; record skipped. Check ", file, 3) + slash(4) +
+                     no_coefficient(1));
+  EXPECT_EQ(console, unreadable + no_coefficient(1));
 }
 
 // Individuals with both parents known that the file leaves out are counted
@@ -138,6 +153,35 @@ TEST(InbreedingFile, CountsIndividualsWithKnownParentsAndNoCoefficient) {
   }
 }
 
+// The relationships of the run give an individual with an unknown parent a
+// self-relationship of 1: a coefficient above 0 for it is taken as 0, and
+// logged and counted beyond rounding noise. One with both parents known
+// keeps the file's value.
+TEST(InbreedingFile, CoefficientAboveZeroWithAnUnknownParentIsTakenAsZero) {
+  ScratchFolder folder;
+  // A a founder, B of sire A alone, C of A and B.
+  Pedigree pedigree = three_individuals();
+  pedigree.PED = {{0, 0}, {0, 0}, {1, 0}, {1, 2}};
+  const std::string file = folder.write("inbr.txt", "A 0.5\nB 1e-12\nC 0.25\nB 0.125\n");
+  Statistics statistics;
+  statistics.F.assign(4, 0.0);
+  ::testing::internal::CaptureStdout();
+  const std::string log = read_into(pedigree, file, inbreeding_settings(1, 2), statistics, folder);
+  const std::string console = ::testing::internal::GetCapturedStdout();
+
+  // By new number: B 1, C 2, A 3.
+  EXPECT_EQ(statistics.F, (std::vector<double>{0.0, 0.0, 0.25, 0.0}));
+  const std::string count =
+      testing::count_line(" Coefficients above 0 with an unknown parent, taken as 0: ", 2);
+  const auto taken = [](const char* id) {
+    return std::string("  Coefficient of an individual with an unknown parent taken as 0. Check ") +
+           id + "\r\n";
+  };
+  EXPECT_EQ(log, taken("A") + "  Repeated ID in inbreeding file; the last value counts. Check B\r\n" +
+                     taken("B") + count);
+  EXPECT_EQ(console, count);
+}
+
 // The coefficient is read whole, however long, and must be a number in 0..1.
 TEST(InbreedingFile, CoefficientsAreReadWhole) {
   const std::pair<const char*, double> cases[] = {
@@ -147,6 +191,7 @@ TEST(InbreedingFile, CoefficientsAreReadWhole) {
       {"0", 0.0},
       {"1.0D0", 1.0},
       {"'0.5'", 0.5},
+      {",0,25", 0.0},  // values separated by commas: 25 is a third value
   };
   for (const auto& [text, value] : cases) {
     ScratchFolder folder;
@@ -173,7 +218,7 @@ TEST(InbreedingFile, ReadsAPipe) {
                                     inbreeding_settings(1, 2), statistics, folder);
   close(ends[0]);
   EXPECT_EQ(statistics.F, (std::vector<double>{0.0, 0.0, 0.5, 0.25}));
-  EXPECT_EQ(log, "");
+  EXPECT_EQ(log, no_coefficient(1));
 }
 
 // Another program's rounding of 0 or 1 is read as that bound: R writes a
@@ -197,7 +242,7 @@ TEST(InbreedingFile, LongIdGoesOnTheNextLogRecord) {
   Statistics statistics;
   statistics.F.assign(4, 0.0);
   EXPECT_EQ(read_into(three_individuals(), file, inbreeding_settings(1, 2), statistics, folder),
-            std::string(kNotInPedigree) + "\r\n ABCDEFGHIJKLMNO\r\n");
+            std::string(kNotInPedigree) + "\r\n ABCDEFGHIJKLMNO\r\n" + no_coefficient(2));
 }
 
 TEST(InbreedingFileDeathTest, FieldNumbersBeyondTheFirstRecordStopWith4) {
@@ -284,6 +329,11 @@ TEST(InbreedingFileDeathTest, CoefficientOutsideItsGrammarOrRangeStopsTheRun) {
       {"B 1.000000000002", 64, "\"1.000000000002\" of B lies outside 0 to 1, at line 2"},
       {"B 1e999", 64, "\"1e999\" of B lies outside 0 to 1, at line 2"},
       {"B,", 24, "end-of-file during read: the coefficient of B holds no value, at line 2"},
+      // A decimal comma would read as the value before it, with no word.
+      {"B 0,25", 59,
+       "syntax error in input value: the coefficient \"0,25\" of B has a decimal comma; "
+       "write 0.25, at line 2"},
+      {"B\t1,0\t2014", 59, "\"1,0\" of B has a decimal comma; write 1.0, at line 2"},
   };
   for (const Case& c : cases) {
     ScratchFolder folder;

@@ -25,11 +25,13 @@ bool usable(std::string_view name) {
   return !name.empty() && name.find('\0') == std::string_view::npos;
 }
 
-// `name` without its trailing blanks. A blank name, or one still holding
-// the NUL characters it started with, stops the run naming the instruction
-// line of `file` and the channel the file was to be opened on.
-std::string_view instruction_file_name(const std::string& name, const RunFile& file) {
-  const std::string_view trimmed = trim_right(name);
+// The name of the file kept in `member`, from its setting, without
+// trailing blanks. A blank name, or one still holding the NUL characters
+// it started with, stops the run naming the file's instruction line and the
+// channel it was to be opened on.
+std::string_view checked_name(const Settings& settings, std::string RunFileNames::*member) {
+  const RunFile& file = run_file(member);
+  const std::string_view trimmed = trim_right(settings.*file.setting);
   if (!usable(trimmed)) {
     std::string text =
         "the file name on instruction line " + std::to_string(file.line) + " is blank";
@@ -236,18 +238,18 @@ void check_input(const RunFile& file, const std::string& name) {
 
 RunFileNames check_files_written(const Settings& s) {
   RunFileNames names;
-  names.instructions = trim_right(s.INSTRFILE);
-  names.log = instruction_file_name(s.LOGFILE, run_file(&RunFileNames::log));
-  names.pedigree = trim_right(s.PEDFILE);
-  names.reference_list = trim_right(s.INCLFILE);
-  names.report_list = trim_right(s.COMPFILE);
-  if (s.CALCINBR) {
-    names.inbreeding_output = kInbreedingFileName;
-  } else {
-    names.inbreeding_input = trim_right(s.INBRFILE);
+  // Only the log must have its name now; the others are checked with their
+  // lines. One of the two coefficient files is named, by line 5's choice.
+  names.log = checked_name(s, &RunFileNames::log);
+  for (const RunFile& file : run_files()) {
+    if (file.name == &RunFileNames::log) continue;
+    if (file.name == &RunFileNames::inbreeding_input && s.CALCINBR) continue;
+    if (file.name == &RunFileNames::inbreeding_output) {
+      if (s.CALCINBR) names.inbreeding_output = kInbreedingFileName;
+      continue;
+    }
+    names.*file.name = trim_right(s.*file.setting);
   }
-  names.individual_results = trim_right(s.MKFILE);
-  names.population_results = trim_right(s.MKPOPFILE);
 
   // Values cut at a slash are not the names meant; check_instructions
   // stops on them.
@@ -277,7 +279,7 @@ RunFileNames check_files_written(const Settings& s) {
 
 void check_instructions(const Settings& s) {
   const FatalPlace place = instruction_place(s);
-  instruction_file_name(s.PEDFILE, run_file(&RunFileNames::pedigree));
+  checked_name(s, &RunFileNames::pedigree);
 
   // One field read as two of the three IDs would make an individual its own
   // parent, or its dam also its sire, without a word.
@@ -289,12 +291,12 @@ void check_instructions(const Settings& s) {
                place);
   }
 
-  instruction_file_name(s.INCLFILE, run_file(&RunFileNames::reference_list));
-  instruction_file_name(s.COMPFILE, run_file(&RunFileNames::report_list));
+  checked_name(s, &RunFileNames::reference_list);
+  checked_name(s, &RunFileNames::report_list);
 
   if (!s.CALCINBR) {
     check_slash(s, 5);
-    instruction_file_name(s.INBRFILE, run_file(&RunFileNames::inbreeding_input));
+    checked_name(s, &RunFileNames::inbreeding_input);
     if (s.IFIELDIDINBR < 1 || s.IFIELDINBR < 1) {
       fatal_stop(fatal::kBadInstruction,
                  "instruction line 5: the field numbers " + std::to_string(s.IFIELDIDINBR) +
@@ -329,8 +331,8 @@ void check_instructions(const Settings& s) {
   }
 
   check_slash(s, 7);
-  instruction_file_name(s.MKFILE, run_file(&RunFileNames::individual_results));
-  instruction_file_name(s.MKPOPFILE, run_file(&RunFileNames::population_results));
+  checked_name(s, &RunFileNames::individual_results);
+  checked_name(s, &RunFileNames::population_results);
 
   if (s.NQUANT < 0) {
     fatal_stop(

@@ -23,9 +23,9 @@ void read_list(std::string_view file_name, std::string_view count_label,
                std::vector<int32_t>& numbers, int32_t& count, OutputChannel& log) {
   InputChannel channel(unit::kInput, file_name);
 
-  // Counting pass, which logs the records skipped and a read error that ends
-  // both passes at the same record. A blank ID counts: the second pass looks
-  // it up and warns about it like any other.
+  // Counting pass, which logs the records both passes skip and the IDs cut
+  // to 25 bytes, once. A blank ID counts: the second pass looks it up and
+  // warns about it like any other.
   count = count_data_records(channel, {0}, BlankId::kUsed, log);
   write_free_form(log, {count_label, count});
 

@@ -85,9 +85,9 @@ void read_pedigree(const Settings& settings, std::string_view file_name, Pedigre
                                        {field(settings.IFIELDSIRE), kIdLength},
                                        {field(settings.IFIELDDAM), kIdLength}};
 
-  // Records skipped for too few values or a blank ID are logged here, once;
-  // a read error ends all three passes at the same record and is reported
-  // once, here too.
+  // Every pass skips the same records: those with too few values, a blank
+  // ID or that cannot be read. They are logged here, once, and so are the
+  // IDs cut to 25 bytes.
   const int32_t count = count_data_records(
       channel, {kept[0].number, kept[1].number, kept[2].number}, BlankId::kSkipped, log);
   pedigree.NREC = count;
@@ -187,9 +187,20 @@ void read_pedigree(const Settings& settings, std::string_view file_name, Pedigre
   const size_t rows = static_cast<size_t>(pedigree.N) + 1;
   if (pedigree.PED.size() < rows) pedigree.PED.resize(rows, Parents{0, 0});
 
+  // Selfing gives every offspring F of 0.5 or more: counted where a user
+  // who never opens the log sees it.
+  int32_t selfed = 0;
+  for (int32_t old_number = 1; old_number <= pedigree.NREC; ++old_number) {
+    const Parents& parents = pedigree.PED[static_cast<size_t>(old_number)];
+    if (parents[0] == parents[1] && parents[0] != 0) ++selfed;
+  }
+  constexpr std::string_view kSelfed = " Individuals whose sire and dam are the same individual: ";
+  if (selfed > 0) write_free_form(console, {kSelfed, selfed});
+
   write_free_form(
       log, {" Number of parents without a record in the pedigree file: ", pedigree.NPARENTNOREC});
   write_free_form(log, {" New number of individuals in pedigree: ", pedigree.N});
+  if (selfed > 0) write_free_form(log, {kSelfed, selfed});
   channel.close();
 }
 

@@ -34,7 +34,10 @@ int32_t pedigree_capacity(int32_t records);
 // ID or that cannot be read are skipped (logged in the counting pass) and
 // not numbered. An individual whose ID reads as an unknown parent is logged
 // at its first record: its offspring are not linked to it. A record that
-// leaves its individual's sire and dam one individual is logged. A file
+// leaves its individual's sire and dam one individual is logged, and the
+// individuals left so are counted on the console and in the log. An ID
+// longer than 25 bytes is logged, and such records counted on the console,
+// in the counting pass. A file
 // whose later passes meet other records than the counting pass stops the
 // run with 8.
 // `pedigree.IDTABLE` must be an empty table with 25-character keys.

@@ -51,6 +51,13 @@ std::string coded_unknown(std::string_view id) {
   return "  ID coded as unknown parent; its offspring are not linked to it. Check " +
          std::string(id) + "\r\n";
 }
+// The line that counts the individuals whose sire and dam are one, when
+// there are any.
+std::string selfed_count(int32_t individuals) {
+  return individuals == 0
+             ? ""
+             : count_line(" Individuals whose sire and dam are the same individual: ", individuals);
+}
 // The two count lines that close the log of the pedigree phase.
 std::string counts(int32_t no_record, int32_t n) {
   return count_line(kNoRecord, no_record) + count_line(kNewNumber, n);
@@ -209,6 +216,7 @@ struct PedigreeCase {
   std::vector<Parents> PED;  // rows 1..N
   Settings (*settings)() = pedigree_settings;
   std::vector<Skipped> skipped = {};  // logged before the record count
+  int32_t selfed = 0;                 // counted after the closing counts
 };
 
 void PrintTo(const PedigreeCase& c, std::ostream* os) { *os << c.name; }
@@ -358,7 +366,10 @@ const PedigreeCase kPedigreeCases[] = {
      6,
      4,
      0,
-     {{0, 0}, {1, 1}, {1, 1}, {1, 0}}},
+     {{0, 0}, {1, 1}, {1, 1}, {1, 0}},
+     pedigree_settings,
+     {},
+     2},
     {"skipped records are not numbered",
      "A 0 0\nB A\n,A,0\n\n  \nC A P\n'' 0 0\nD 0 Q\n",
      dam_missing("P", 2) + dam_missing("Q", 3),
@@ -400,8 +411,8 @@ TEST_P(PedigreeInputTest, FillsTableCountsPedAndLog) {
   for (const Skipped& skip : c.skipped) {
     skipped += file_line(skip.text, file, static_cast<int32_t>(skip.line));
   }
-  EXPECT_EQ(result.log,
-            skipped + count_line(kRecords, c.records) + c.log + counts(c.NPARENTNOREC, N));
+  EXPECT_EQ(result.log, skipped + count_line(kRecords, c.records) + c.log +
+                            counts(c.NPARENTNOREC, N) + selfed_count(c.selfed));
   EXPECT_EQ(pedigree.NREC, c.NREC);
   EXPECT_EQ(pedigree.NPARENTNOREC, c.NPARENTNOREC);
   EXPECT_EQ(pedigree.N, N);
@@ -502,7 +513,7 @@ TEST(PedigreeInput, EmptyCellsStayEmptyThroughALongFile) {
   std::string selfing;  // the records of sire and dam D
   for (int32_t i = 4; i <= 40; i += 7) selfing += selfed("A" + std::to_string(i), i + 2);
   EXPECT_EQ(result.log, count_line(kRecords, 43) + duplicate("A5", 43) + selfing +
-                            sire_missing("P9", 43) + counts(1, 43));
+                            sire_missing("P9", 43) + counts(1, 43) + selfed_count(6));
   const size_t rows = static_cast<size_t>(pedigree_capacity(43)) + 1;
   ASSERT_GE(result.pedigree.PED.size(), expected.size());
   expected.resize(rows, Parents{0, 0});

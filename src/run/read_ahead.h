@@ -14,6 +14,7 @@
 #include "records/channel.h"
 #include "records/free_form_read.h"
 #include "records/record_values.h"
+#include "records/utf8_cut.h"
 
 namespace torvalen {
 
@@ -47,6 +48,9 @@ class ReadAhead {
                                 // or cannot be read
     bool unreadable = false;    // the record cannot be read as values
     bool slash_inside = false;  // a slash cut a value it took (see RecordSplitter)
+    bool cut = false;           // a value kept at a fixed length was longer, and was cut
+    std::string decimal_comma;  // a value kept whole, written with a decimal comma
+                                // (see RecordSplitter::decimal_comma); empty when none
     long line = 0;              // its line in the file
   };
 
@@ -94,9 +98,17 @@ class ReadAhead {
       record.unreadable = split != kReadOk && split != kRecordShort;
       record.slash_inside = splitter_.slash_inside();
       ++read_;
+      record.cut = false;
+      record.decimal_comma.clear();
       if (record.complete) {
         for (size_t k = 0; k < kept_.size(); ++k) {
-          assign(record.fields[k], splitter_.value(k), kept_[k].length);
+          const std::string_view value = splitter_.value(k);
+          const size_t length = kept_[k].length;
+          assign(record.fields[k], value, length);
+          if (length > 0 && value.size() > length) record.cut = true;
+          if (length == 0 && record.decimal_comma.empty()) {
+            record.decimal_comma.assign(splitter_.decimal_comma(k, text));
+          }
         }
         on_read(record);
       }
@@ -121,7 +133,8 @@ class ReadAhead {
       target.assign(value);
       return;
     }
-    const size_t n = std::min(length, value.size());
+    // A cut keeps whole UTF-8 characters; the blanks keep the field's width.
+    const size_t n = utf8_cut_length(value, length);
     std::memcpy(target.data(), value.data(), n);
     std::memset(target.data() + n, ' ', length - n);
   }

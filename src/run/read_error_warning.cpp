@@ -38,4 +38,15 @@ void log_no_id(const InputChannel& channel, long line, OutputChannel& log) {
   write_file_line(log, " No ID; record skipped. Check ", channel, line);
 }
 
+void log_id_cut(const InputChannel& channel, long line, OutputChannel& log) {
+  write_file_line(log, " ID longer than 25 bytes cut to its first 25. Check ", channel, line);
+}
+
+void warn_ids_cut(int32_t records) {
+  if (records > 0) {
+    write_free_form(OutputChannel::console(),
+                    {" Records with an ID longer than 25 bytes, cut to 25: ", records});
+  }
+}
+
 }  // namespace torvalen

@@ -1,6 +1,8 @@
 // The warnings about single records of a data file: records that are
-// skipped, and a value a slash cut short.
+// skipped, a value a slash cut short, and IDs cut to their length.
 #pragma once
+
+#include <cstdint>
 
 #include "records/channel.h"
 
@@ -23,5 +25,14 @@ void log_too_few_values(const InputChannel& channel, long line, OutputChannel& l
 // Writes " No ID; record skipped. Check <file> at line <line>" to `log`: the
 // record's individual ID is blank.
 void log_no_id(const InputChannel& channel, long line, OutputChannel& log);
+
+// Writes " ID longer than 25 bytes cut to its first 25. Check <file> at
+// line <line>" to `log`: two IDs that differ only after their 25th byte are
+// one individual.
+void log_id_cut(const InputChannel& channel, long line, OutputChannel& log);
+// Writes " Records with an ID longer than 25 bytes, cut to 25: " and
+// `records` to the console, when `records` is above 0: once per file, after
+// the warnings of its first pass.
+void warn_ids_cut(int32_t records);
 
 }  // namespace torvalen

@@ -9,22 +9,22 @@ namespace torvalen {
 namespace {
 
 constexpr RunFile kRunFiles[] = {
-    {&RunFileNames::instructions, 0, unit::kInstructions, FileRole::kReadOnce,
+    {&RunFileNames::instructions, &Settings::INSTRFILE, 0, unit::kInstructions, FileRole::kReadOnce,
      "the instruction file"},
-    {&RunFileNames::pedigree, 1, unit::kInput, FileRole::kReadAgain, "the pedigree file"},
-    {&RunFileNames::reference_list, 3, unit::kInput, FileRole::kReadAgain,
+    {&RunFileNames::pedigree, &Settings::PEDFILE, 1, unit::kInput, FileRole::kReadAgain, "the pedigree file"},
+    {&RunFileNames::reference_list, &Settings::INCLFILE, 3, unit::kInput, FileRole::kReadAgain,
      "the file with individuals in MK calculation"},
-    {&RunFileNames::report_list, 4, unit::kInput, FileRole::kReadAgain,
+    {&RunFileNames::report_list, &Settings::COMPFILE, 4, unit::kInput, FileRole::kReadAgain,
      "the file with individuals for which MK is calculated"},
-    {&RunFileNames::inbreeding_input, 5, unit::kInput, FileRole::kReadOnce,
+    {&RunFileNames::inbreeding_input, &Settings::INBRFILE, 5, unit::kInput, FileRole::kReadOnce,
      "the file with inbreeding coefficients"},
-    {&RunFileNames::inbreeding_output, 5, unit::kResult, FileRole::kWritten,
+    {&RunFileNames::inbreeding_output, nullptr, 5, unit::kResult, FileRole::kWritten,
      "TVN_InbrCoef.txt, the file of the calculated inbreeding coefficients"},
-    {&RunFileNames::individual_results, 7, unit::kResult, FileRole::kWritten,
+    {&RunFileNames::individual_results, &Settings::MKFILE, 7, unit::kResult, FileRole::kWritten,
      "the file with mean kinship per individual"},
-    {&RunFileNames::population_results, 7, unit::kResult, FileRole::kWritten,
+    {&RunFileNames::population_results, &Settings::MKPOPFILE, 7, unit::kResult, FileRole::kWritten,
      "the file with mean kinship per individual in breeding population"},
-    {&RunFileNames::log, 9, unit::kLog, FileRole::kWritten, "the log file"},
+    {&RunFileNames::log, &Settings::LOGFILE, 9, unit::kLog, FileRole::kWritten, "the log file"},
 };
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "state/state.h"
+
 namespace torvalen {
 
 // The names of the files a run opens, as the checks saw them (trailing
@@ -35,6 +37,7 @@ enum class FileRole {
 // One file of the run.
 struct RunFile {
   std::string RunFileNames::*name;  // where its checked name is kept
+  std::string Settings::*setting;   // the setting naming it; nullptr for TVN_InbrCoef.txt
   int line;                         // the instruction line naming it, 0 for the command line
   int channel;                      // the channel it is opened on
   FileRole role;

@@ -77,6 +77,35 @@ std::string report_id_missing(const std::string& id) {
   return "  Individual for which MK is calculated does not exist in pedigree. Check " + id + "\r\n";
 }
 
+// The log's records for an ID cut to 25 bytes: with a short file name, the
+// line number goes alone on the next record.
+std::string id_cut(const std::string& file, int line) {
+  return "  ID longer than 25 bytes cut to its first 25. Check " + file + " at line \r\n" +
+         free_int(line) + "\r\n";
+}
+// Two 26-byte IDs whose first 24 bytes agree and whose last character, of
+// two bytes, differs: é and è.
+const std::string kLongIds[] = {"ABCDEFGHIJKLMNOPQRSTUVWX\xC3\xA9", "ABCDEFGHIJKLMNOPQRSTUVWX\xC3\xA8"};
+
+// The log's record for a coefficient of an individual with an unknown
+// parent, taken as 0.
+std::string taken_as_0(const std::string& id) {
+  return "  Coefficient of an individual with an unknown parent taken as 0. Check " + id + "\r\n";
+}
+
+// The results of founders A and B and their offspring C, each in the
+// reference population and reported on, with every F = 0. A and B are
+// related to C by 0.5: (1 + 0.5 - 1) / 2 / 2 = 0.125 each, C
+// (0.5 + 0.5 + 1 - 1) / 2 / 2 = 0.25; with themselves, the mean kinships
+// with the three are A's and B's (1 + 0.5) / 2 / 3 and C's
+// (0.5 + 0.5 + 1) / 2 / 3. Four quantiles of three values: every boundary
+// is 0.125, and all take the class above.
+const std::vector<File> kFounderResults = {
+    {"pop.txt", records({mk_record("B", "0.1250", 4, 0, "0.0"), mk_record("A", "0.1250", 4, 0, "0.0"),
+                         mk_record("C", "0.2500", 4, 1, "1.0")})},
+    {"mk.txt", records({mk_record("A", "0.2500", 4, 0, "0.0"), mk_record("B", "0.2500", 4, 0, "0.0"),
+                        mk_record("C", "0.3333", 4, 1, "1.0")})}};
+
 // The base job's results.
 const std::string kInbreedingFile =
     records({inbreeding_record("A"), inbreeding_record("B"), inbreeding_record("C"),
@@ -205,9 +234,49 @@ std::vector<Shape> shapes() {
        {kMissingSire +
         "NA in record            1\r\n"
         "  Sire and dam are the same individual. Check A in record            1\r\n"
-        "  Sire and dam are the same individual. Check B in record            2\r\n"},
-       {},
+        "  Sire and dam are the same individual. Check B in record            2\r\n",
+        n_line(6) + count_line(" Individuals whose sire and dam are the same individual: ", 2)},
+       {"  Reading & storing parents from pedigree ...\r\n" +
+        count_line(" Individuals whose sire and dam are the same individual: ", 2) +
+        "  Sorting pedigree records...\r\n"},
        {}},
+
+      // ---- IDs longer than 25 bytes are named: the two sires differ only
+      // in their 26th byte, which begins their last character; each is cut
+      // before it, and they are one animal
+      {"IdsLongerThan25BytesAreNamedAndCutWhole",
+       {{"ped.txt", std::string(kPedigreeWithE) + "F " + kLongIds[0] + " 0\nG " + kLongIds[1] +
+                        " 0\n"},
+        {"comp.txt", std::string(kReportOfE) + kLongIds[0] + "\n"}},
+       0,
+       {},
+       {id_cut("ped.txt", 6) + id_cut("ped.txt", 7) +
+            count_line(" Number of individuals with a record in the pedigree file: ", 7),
+        kMissingSire + kLongIds[0].substr(0, 24) + " in record \r\n" + free_int(6) + "\r\n" +
+            count_line(" Number of parents without a record in the pedigree file: ", 1),
+        id_cut("comp.txt", 3) +
+            count_line(" Number of individuals for which mean kinship is calculated: ", 3)},
+       {"  Reading & storing individuals from pedigree ...\r\n",
+        count_line(" Records with an ID longer than 25 bytes, cut to 25: ", 2) +
+            "  Reading & storing individuals from pedigree ...\r\n",
+        "  Reading individuals for which mean kinship is calculated...\r\n" +
+            count_line(" Records with an ID longer than 25 bytes, cut to 25: ", 1) +
+            "  Calculating elements of D matrix...\r\n"},
+       {{"mk.txt", records({mk_record("E", "0.3750", 4, 2, "2.0"),
+                            mk_record("C", "0.3750", 4, 1, "1.0"),
+                            mk_record(kLongIds[0].substr(0, 24), "0.0000", 1, 0, "0.0")})}}},
+      {"IdLongerThan25BytesInTheCoefficientFile",
+       {{"in.txt", read_inbreeding},
+        {"inbr.txt", "A 0\nB 0\nC 0\nD 0\nE 0.25\nABCDEFGHIJKLMNOPQRSTUVWXYZ 0\n"}},
+       0,
+       {},
+       {id_cut("inbr.txt", 6) +
+        "  Individual in inbreeding file does not exist in pedigree. Check \r\n"
+        " ABCDEFGHIJKLMNOPQRSTUVWXY\r\n"},
+       {"  Retrieving inbreeding coefficients...\r\n" +
+        count_line(" Records with an ID longer than 25 bytes, cut to 25: ", 1) +
+        "  Reading individuals in mean kinship calculation...\r\n"},
+       {{"mk.txt", kIndividualFile}, {"pop.txt", kPopulationFile}}},
 
       // ---- lists: the reference population is a set
       {"RepeatedReferenceIdAndAnEmptyRecord",
@@ -324,6 +393,58 @@ std::vector<Shape> shapes() {
        {},
        {},
        {}},
+      // A founder's coefficient from a larger herd book contradicts the
+      // relationships of this one, where founders come from the base: it
+      // is taken as 0, and the results are those of a file of zeros.
+      {"CoefficientOfAFounderIsTakenAsZero",
+       {{"in.txt", read_inbreeding},
+        {"ped.txt", "A 0 0\nB 0 0\nC A B\n"},
+        {"incl.txt", "A\nB\nC\n"},
+        {"comp.txt", "A\nB\nC\n"},
+        {"inbr.txt", "A 0.5\nB 0\nC 0\n"}},
+       0,
+       {},
+       {taken_as_0("A") +
+        count_line(" Coefficients above 0 with an unknown parent, taken as 0: ", 1) + "\r\n"},
+       {"  Retrieving inbreeding coefficients...\r\n" +
+        count_line(" Coefficients above 0 with an unknown parent, taken as 0: ", 1) +
+        "  Reading individuals in mean kinship calculation...\r\n"},
+       kFounderResults},
+      // Above a half the population value went negative. B, a parent
+      // without a record, has unknown parents too; its rounding noise is
+      // taken as 0 without a word.
+      {"CoefficientsOfAFounderAndAParentWithoutARecord",
+       {{"in.txt", read_inbreeding},
+        {"ped.txt", "A 0 0\nC A B\n"},
+        {"incl.txt", "A\nB\nC\n"},
+        {"comp.txt", "A\nB\nC\n"},
+        {"inbr.txt", "A 0.75\nB 1e-12\nC 0\n"}},
+       0,
+       {},
+       {n_line(3) + taken_as_0("A") +
+        count_line(" Coefficients above 0 with an unknown parent, taken as 0: ", 1) + "\r\n"},
+       {},
+       kFounderResults},
+      // A European spreadsheet export: with blanks or TABs between the
+      // fields, 0,25 would read as 0 and a third value; with commas it is
+      // the file's own separator and reads as before.
+      {"DecimalCommaInACoefficientFileOfBlanks",
+       {{"in.txt", read_inbreeding}, {"inbr.txt", "A\t0\nB\t0\nE\t0,25\n"}},
+       59,
+       {"syntax error in input value: the coefficient \"0,25\" of E has a decimal comma; write "
+        "0.25, at line 3, channel 11, file ",
+        "/inbr.txt"},
+       {},
+       {},
+       {{"mk.txt", "<missing>"}}},
+      {"CommaSeparatedCoefficientFile",
+       {{"in.txt", read_inbreeding},
+        {"inbr.txt", "A,0,2014\nB,0,2014\nC,0,2014\nD,0,2014\nE,0.25,2014\n"}},
+       0,
+       {},
+       {},
+       {},
+       {{"mk.txt", kIndividualFile}, {"pop.txt", kPopulationFile}}},
       {"NaNCoefficient",
        {{"in.txt", read_inbreeding}, {"inbr.txt", "A NaN\n"}},
        59,

@@ -141,14 +141,15 @@ TEST(WholeRun, ComputedInbreedingSingleBasePopulation) {
 // The coefficient file names S1 0.25, D1 0.125, O1 0.0625 and
 // O4 3.125D-2; O2 and O3 are absent and get 0 (O2, of two known parents,
 // is counted on the console and in the log); its header record and QQ
-// are not in the pedigree and are logged. The file's values are used as
-// they stand, though they do not follow from the pedigree: DI of O1 and O2
-// is 0.5 - (0.25 + 0.125)/4 = 0.40625, of O3 0.75 - 0.0625/4 = 0.734375,
-// of O4 0.5.
-// Reference list O1 O2 O3 O4 S1: V = A x 1 (A = T D T') is 2.8359375,
-// 2.734375, 2.51953125, 3.126953125 and 2.625; taking out 1 + F and
-// halving over 4 gives O1 0.2216796875, O2 0.216796875, O3 0.18994140625,
-// O4 0.261962890625, S1 0.171875 (1.25 is taken out of S1's 2.625).
+// are not in the pedigree and are logged. S1 and D1 have unknown parents:
+// to the relationships of the run they come from the base, so their
+// values are taken as 0, logged and counted. O1's value stands, though it
+// does not follow from the pedigree: DI of O1 and O2 is 0.5, of O3
+// 0.75 - 0.0625/4 = 0.734375, of O4 0.5.
+// Reference list O1 O2 O3 O4 S1: V = A x 1 (A = T D T') is 3, 2.875,
+// 2.6015625, 3.23828125 and 2.625; taking out 1 + F and halving over 4
+// gives O1 0.2421875, O2 0.234375, O3 0.2001953125, O4 0.27587890625,
+// S1 0.203125.
 // Positions for 3 quantiles and 5 members, in single precision:
 // 5/3 + 0.5 and 10/3 + 0.5 truncate to 2 and 3.
 TEST(WholeRun, InbreedingFromFileMultipleBasePopulations) {
@@ -169,7 +170,10 @@ TEST(WholeRun, InbreedingFromFileMultipleBasePopulations) {
   EXPECT_EQ(run.err, "");
   const std::string no_coefficient =
       count_record(" Individuals with known parents and no coefficient (F = 0): ", 1);
+  const std::string taken_as_0 =
+      count_record(" Coefficients above 0 with an unknown parent, taken as 0: ", 2);
   EXPECT_NE(run.out.find(records({"  Retrieving inbreeding coefficients...", no_coefficient,
+                                  taken_as_0,
                                   "  Reading individuals in mean kinship calculation..."})),
             std::string::npos)
       << run.out;
@@ -183,28 +187,34 @@ TEST(WholeRun, InbreedingFromFileMultipleBasePopulations) {
   log.push_back(count_record(" Number of parents without a record in the pedigree file: ", 0));
   log.push_back(new_number_record(6));
   log.push_back("  Individual in inbreeding file does not exist in pedigree. Check ID");
+  for (const char* id : {"S1", "D1"}) {
+    log.push_back(
+        std::string("  Coefficient of an individual with an unknown parent taken as 0. Check ") +
+        id);
+  }
   log.push_back("  Individual in inbreeding file does not exist in pedigree. Check QQ");
   // O2, of S1 and D1, is not in the file; O3, whose dam X1 is unknown, is
   // not counted.
   log.push_back(no_coefficient);
+  log.push_back(taken_as_0);
   append(log, generation_records({2, 2, 1, 1}));
   append(log, list_count_records(5, 3));
-  append(log, mean_kinship_records("0.212451171875000", {"0.190", "0.217"}));
+  append(log, mean_kinship_records("0.231152343750000", {"0.203", "0.234"}));
   EXPECT_EQ(dir.read("run.log"), records(log));
 
   EXPECT_EQ(dir.read("TVN_InbrCoef.txt"), "from an earlier run\r\n");
 
-  // O3 and O2 sit exactly on the two boundaries and take the class above.
+  // S1 and O2 sit exactly on the two boundaries and take the class above.
   EXPECT_EQ(
       dir.read("mkpop.txt"),
-      records({mk_record("S1", " 0.1719", 1, 0, "  0.0"), mk_record("O3", " 0.1899", 2, 0, "  1.0"),
-               mk_record("O2", " 0.2168", 3, 1, "  1.0"), mk_record("O1", " 0.2217", 3, 1, "  1.0"),
-               mk_record("O4", " 0.2620", 3, 1, "  2.0")}));
+      records({mk_record("O3", " 0.2002", 1, 0, "  1.0"), mk_record("S1", " 0.2031", 2, 0, "  0.0"),
+               mk_record("O2", " 0.2344", 3, 1, "  1.0"), mk_record("O1", " 0.2422", 3, 1, "  1.0"),
+               mk_record("O4", " 0.2759", 3, 1, "  2.0")}));
 
-  // Self included, over 5: S1 0.5 x 2.625 / 5, O4 0.5 x 3.126953125 / 5,
+  // Self included, over 5: S1 0.5 x 2.625 / 5, O4 0.5 x 3.23828125 / 5,
   // D1 0.5 x 1.625 / 5.
   EXPECT_EQ(dir.read("mk.txt"), records({mk_record("S1", " 0.2625", 3, 0, "  0.0"),
-                                         mk_record("O4", " 0.3127", 3, 1, "  2.0"),
+                                         mk_record("O4", " 0.3238", 3, 1, "  2.0"),
                                          mk_record("D1", " 0.1625", 1, 0, "  0.0")}));
 }
 

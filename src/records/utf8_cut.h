@@ -1,0 +1,30 @@
+// Text cut to a number of bytes without splitting a UTF-8 character, so that
+// a long ID cut to its field stays valid text.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace torvalen {
+
+// The length of `text` cut to at most `limit` bytes. When the first byte cut
+// off continues a UTF-8 character that began within the limit, that
+// character is dropped whole; text that is not UTF-8 there (Latin-1, say)
+// is cut at the limit.
+inline size_t utf8_cut_length(std::string_view text, size_t limit) {
+  if (text.size() <= limit) return text.size();
+  const auto byte = [&text](size_t i) { return static_cast<unsigned char>(text[i]); };
+  const auto continues = [&byte](size_t i) { return (byte(i) & 0xC0) == 0x80; };
+  if (!continues(limit)) return limit;
+  // The character's lead byte lies at most three bytes before the limit.
+  for (size_t back = 1; back <= 3 && back <= limit; ++back) {
+    const size_t lead = limit - back;
+    if (continues(lead)) continue;
+    const unsigned char first = byte(lead);
+    const size_t length = first >= 0xF8 ? 0 : first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 0;
+    return length > back ? lead : limit;
+  }
+  return limit;
+}
+
+}  // namespace torvalen
