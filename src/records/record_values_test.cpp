@@ -103,16 +103,15 @@ TEST(RecordSplitter, TellsASlashInsideAValueItTook) {
 // whose values before it are not separated by commas it is told, as written.
 TEST(RecordSplitter, TellsADecimalCommaInARecordOfBlanks) {
   const std::pair<const char*, const char*> cases[] = {
-      {"E 0,25", "0,25"},
-      {"E\t0,25\t2014", "0,25"},   // TABs
-      {"E 1,5e-3 x", "1,5e-3"},     // as written, up to the next blank
-      {"E 0,25/x", "0,25"},         // or slash
-      {"E,0,2014", ""},             // a comma before it: values separated by commas
-      {"E 0, 25", ""},              // no digit right after the comma
-      {"E 0 ,25", ""},              // not right after the value
-      {"E '0',25", ""},             // quoted: the quote follows it
-      {"E 0.25,", ""},              // nothing after the comma
-      {"E 0.25", ""},               // no comma at all
+      {"E 0,25", "0,25"},       {"E\t0,25\t2014", "0,25"},  // TABs
+      {"E 1,5e-3 x", "1,5e-3"},                             // as written, up to the next blank
+      {"E 0,25/x", "0,25"},                                 // or slash
+      {"E,0,2014", ""},  // a comma before it: values separated by commas
+      {"E 0, 25", ""},   // no digit right after the comma
+      {"E 0 ,25", ""},   // not right after the value
+      {"E '0',25", ""},  // quoted: the quote follows it
+      {"E 0.25,", ""},   // nothing after the comma
+      {"E 0.25", ""},    // no comma at all
   };
   RecordSplitter splitter({0, 1});
   for (const auto& [record, written] : cases) {

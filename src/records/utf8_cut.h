@@ -21,7 +21,11 @@ inline size_t utf8_cut_length(std::string_view text, size_t limit) {
     const size_t lead = limit - back;
     if (continues(lead)) continue;
     const unsigned char first = byte(lead);
-    const size_t length = first >= 0xF8 ? 0 : first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 0;
+    const size_t length = first >= 0xF8   ? 0
+                          : first >= 0xF0 ? 4
+                          : first >= 0xE0 ? 3
+                          : first >= 0xC0 ? 2
+                                          : 0;
     return length > back ? lead : limit;
   }
   return limit;

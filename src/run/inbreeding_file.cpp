@@ -55,11 +55,11 @@ void read_coefficient(const std::string& value, const std::string& written, std:
     stop_on_coefficient(status, "of " + std::string(id) + " holds no value", line, channel);
   }
   if (status != kReadOk) {
-    stop_on_coefficient(status,
-                        "\"" + value + "\"" + quoted_id +
-                            (status == fatal::kConversionError ? " lies outside 0 to 1"
-                                                               : " is not a number"),
-                        line, channel);
+    stop_on_coefficient(
+        status,
+        "\"" + value + "\"" + quoted_id +
+            (status == fatal::kConversionError ? " lies outside 0 to 1" : " is not a number"),
+        line, channel);
   }
   // Another program's rounding of 0 or 1 (such as -1.1e-16) is that bound.
   if (coefficient < 0.0 && coefficient >= -kRoundingNoise) {
@@ -221,8 +221,8 @@ void read_inbreeding_file(const Settings& settings, std::string_view file_name,
   if (!any_named) stop_on_no_id_named(settings, first_record, table, channel);
   count_on_console_and_log(" Individuals with known parents and no coefficient (F = 0): ",
                            known_parents_unnamed(pedigree, named), log);
-  count_on_console_and_log(" Coefficients above 0 with an unknown parent, taken as 0: ",
-                           unknown_parent_taken_as_0, log);
+  count_on_console_and_log(
+      " Coefficients above 0 with an unknown parent, taken as 0: ", unknown_parent_taken_as_0, log);
 }
 
 }  // namespace torvalen

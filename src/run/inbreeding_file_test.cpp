@@ -177,7 +177,8 @@ TEST(InbreedingFile, CoefficientAboveZeroWithAnUnknownParentIsTakenAsZero) {
     return std::string("  Coefficient of an individual with an unknown parent taken as 0. Check ") +
            id + "\r\n";
   };
-  EXPECT_EQ(log, taken("A") + "  Repeated ID in inbreeding file; the last value counts. Check B\r\n" +
+  EXPECT_EQ(log, taken("A") +
+                     "  Repeated ID in inbreeding file; the last value counts. Check B\r\n" +
                      taken("B") + count);
   EXPECT_EQ(console, count);
 }

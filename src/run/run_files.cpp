@@ -11,7 +11,8 @@ namespace {
 constexpr RunFile kRunFiles[] = {
     {&RunFileNames::instructions, &Settings::INSTRFILE, 0, unit::kInstructions, FileRole::kReadOnce,
      "the instruction file"},
-    {&RunFileNames::pedigree, &Settings::PEDFILE, 1, unit::kInput, FileRole::kReadAgain, "the pedigree file"},
+    {&RunFileNames::pedigree, &Settings::PEDFILE, 1, unit::kInput, FileRole::kReadAgain,
+     "the pedigree file"},
     {&RunFileNames::reference_list, &Settings::INCLFILE, 3, unit::kInput, FileRole::kReadAgain,
      "the file with individuals in MK calculation"},
     {&RunFileNames::report_list, &Settings::COMPFILE, 4, unit::kInput, FileRole::kReadAgain,

@@ -85,7 +85,8 @@ std::string id_cut(const std::string& file, int line) {
 }
 // Two 26-byte IDs whose first 24 bytes agree and whose last character, of
 // two bytes, differs: é and è.
-const std::string kLongIds[] = {"ABCDEFGHIJKLMNOPQRSTUVWX\xC3\xA9", "ABCDEFGHIJKLMNOPQRSTUVWX\xC3\xA8"};
+const std::string kLongIds[] = {"ABCDEFGHIJKLMNOPQRSTUVWX\xC3\xA9",
+                                "ABCDEFGHIJKLMNOPQRSTUVWX\xC3\xA8"};
 
 // The log's record for a coefficient of an individual with an unknown
 // parent, taken as 0.
@@ -101,10 +102,12 @@ std::string taken_as_0(const std::string& id) {
 // (0.5 + 0.5 + 1) / 2 / 3. Four quantiles of three values: every boundary
 // is 0.125, and all take the class above.
 const std::vector<File> kFounderResults = {
-    {"pop.txt", records({mk_record("B", "0.1250", 4, 0, "0.0"), mk_record("A", "0.1250", 4, 0, "0.0"),
-                         mk_record("C", "0.2500", 4, 1, "1.0")})},
-    {"mk.txt", records({mk_record("A", "0.2500", 4, 0, "0.0"), mk_record("B", "0.2500", 4, 0, "0.0"),
-                        mk_record("C", "0.3333", 4, 1, "1.0")})}};
+    {"pop.txt",
+     records({mk_record("B", "0.1250", 4, 0, "0.0"), mk_record("A", "0.1250", 4, 0, "0.0"),
+              mk_record("C", "0.2500", 4, 1, "1.0")})},
+    {"mk.txt",
+     records({mk_record("A", "0.2500", 4, 0, "0.0"), mk_record("B", "0.2500", 4, 0, "0.0"),
+              mk_record("C", "0.3333", 4, 1, "1.0")})}};
 
 // The base job's results.
 const std::string kInbreedingFile =
@@ -231,10 +234,9 @@ std::vector<Shape> shapes() {
        {{"ped.txt", "A NA NA\nB NA NA\nC A B\nD A B\nE C D\n"}},
        0,
        {},
-       {kMissingSire +
-        "NA in record            1\r\n"
-        "  Sire and dam are the same individual. Check A in record            1\r\n"
-        "  Sire and dam are the same individual. Check B in record            2\r\n",
+       {kMissingSire + "NA in record            1\r\n"
+                       "  Sire and dam are the same individual. Check A in record            1\r\n"
+                       "  Sire and dam are the same individual. Check B in record            2\r\n",
         n_line(6) + count_line(" Individuals whose sire and dam are the same individual: ", 2)},
        {"  Reading & storing parents from pedigree ...\r\n" +
         count_line(" Individuals whose sire and dam are the same individual: ", 2) +
@@ -245,8 +247,8 @@ std::vector<Shape> shapes() {
       // in their 26th byte, which begins their last character; each is cut
       // before it, and they are one animal
       {"IdsLongerThan25BytesAreNamedAndCutWhole",
-       {{"ped.txt", std::string(kPedigreeWithE) + "F " + kLongIds[0] + " 0\nG " + kLongIds[1] +
-                        " 0\n"},
+       {{"ped.txt",
+         std::string(kPedigreeWithE) + "F " + kLongIds[0] + " 0\nG " + kLongIds[1] + " 0\n"},
         {"comp.txt", std::string(kReportOfE) + kLongIds[0] + "\n"}},
        0,
        {},
@@ -262,9 +264,9 @@ std::vector<Shape> shapes() {
         "  Reading individuals for which mean kinship is calculated...\r\n" +
             count_line(" Records with an ID longer than 25 bytes, cut to 25: ", 1) +
             "  Calculating elements of D matrix...\r\n"},
-       {{"mk.txt", records({mk_record("E", "0.3750", 4, 2, "2.0"),
-                            mk_record("C", "0.3750", 4, 1, "1.0"),
-                            mk_record(kLongIds[0].substr(0, 24), "0.0000", 1, 0, "0.0")})}}},
+       {{"mk.txt",
+         records({mk_record("E", "0.3750", 4, 2, "2.0"), mk_record("C", "0.3750", 4, 1, "1.0"),
+                  mk_record(kLongIds[0].substr(0, 24), "0.0000", 1, 0, "0.0")})}}},
       {"IdLongerThan25BytesInTheCoefficientFile",
        {{"in.txt", read_inbreeding},
         {"inbr.txt", "A 0\nB 0\nC 0\nD 0\nE 0.25\nABCDEFGHIJKLMNOPQRSTUVWXYZ 0\n"}},

@@ -172,10 +172,10 @@ TEST(WholeRun, InbreedingFromFileMultipleBasePopulations) {
       count_record(" Individuals with known parents and no coefficient (F = 0): ", 1);
   const std::string taken_as_0 =
       count_record(" Coefficients above 0 with an unknown parent, taken as 0: ", 2);
-  EXPECT_NE(run.out.find(records({"  Retrieving inbreeding coefficients...", no_coefficient,
-                                  taken_as_0,
-                                  "  Reading individuals in mean kinship calculation..."})),
-            std::string::npos)
+  EXPECT_NE(
+      run.out.find(records({"  Retrieving inbreeding coefficients...", no_coefficient, taken_as_0,
+                            "  Reading individuals in mean kinship calculation..."})),
+      std::string::npos)
       << run.out;
 
   std::vector<std::string> log = banner_records();
