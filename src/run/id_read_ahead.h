@@ -48,8 +48,9 @@ class IdReadAhead {
   // the next call. In each complete record the kept fields `first` to
   // `last` - 1 are IDs, and those for which `wanted(k, text)` holds are
   // looked up ahead.
+  // Inlined into each pass, as ReadAhead::next is.
   template <class Wanted>
-  const Record* next(size_t first, size_t last, Wanted&& wanted) {
+  [[gnu::always_inline]] inline const Record* next(size_t first, size_t last, Wanted&& wanted) {
     return records_.next(
         [&](Record& record) {
           for (size_t k = first; k < last; ++k) {
@@ -66,7 +67,7 @@ class IdReadAhead {
         });
   }
   // As above with every ID of the fields looked up.
-  const Record* next(size_t first, size_t last) {
+  [[gnu::always_inline]] inline const Record* next(size_t first, size_t last) {
     return next(first, last, [](size_t, const std::string&) { return true; });
   }
 

@@ -58,6 +58,7 @@ class ReadAhead {
       : channel_(channel),
         kept_(std::move(kept)),
         splitter_(numbers(kept_)),
+        keeps_whole_(any_whole(kept_)),
         depth_(std::max<size_t>(depth, 1)) {
     ring_ = std::make_unique<Record[]>(depth_);
     for (size_t r = 0; r < depth_; ++r) {
@@ -82,8 +83,10 @@ class ReadAhead {
   // runs on each complete record right after its read, and
   // `on_halfway(record)` once half as many records are left before it is
   // handed out.
+  // Inlined into each pass, whose inner loop it is: out of line, the
+  // compiler no longer sees the ring's depth nor the pass's callbacks.
   template <class OnRead, class OnHalfway>
-  Record* next(OnRead&& on_read, OnHalfway&& on_halfway) {
+  [[gnu::always_inline]] inline Record* next(OnRead&& on_read, OnHalfway&& on_halfway) {
     std::string_view text;
     while (!at_end_ && read_ - handed_ < depth_) {
       if (!channel_.next_record(text)) {
@@ -98,20 +101,21 @@ class ReadAhead {
       record.unreadable = split != kReadOk && split != kRecordShort;
       record.slash_inside = splitter_.slash_inside();
       ++read_;
-      record.cut = false;
-      record.decimal_comma.clear();
+      bool cut = false;
       if (record.complete) {
         for (size_t k = 0; k < kept_.size(); ++k) {
           const std::string_view value = splitter_.value(k);
           const size_t length = kept_[k].length;
           assign(record.fields[k], value, length);
-          if (length > 0 && value.size() > length) record.cut = true;
-          if (length == 0 && record.decimal_comma.empty()) {
-            record.decimal_comma.assign(splitter_.decimal_comma(k, text));
-          }
+          cut |= length > 0 && value.size() > length;
         }
         on_read(record);
       }
+      record.cut = cut;
+      // Only a pass that keeps a value whole (a number) looks for a
+      // decimal comma: the passes over IDs pay nothing for it.
+      if (keeps_whole_) [[unlikely]]
+        note_decimal_comma(record, text);
       const size_t half = depth_ / 2;
       if (half > 0 && read_ - handed_ > half) {
         Record& ahead = ring_[(read_ - 1 - half) % depth_];
@@ -123,6 +127,18 @@ class ReadAhead {
   }
 
  private:
+  // Sets record.decimal_comma from the first value kept whole that is
+  // written with one, in `text`, the record as read.
+  void note_decimal_comma(Record& record, std::string_view text) const {
+    record.decimal_comma.clear();
+    if (!record.complete) return;
+    for (size_t k = 0; k < kept_.size() && record.decimal_comma.empty(); ++k) {
+      if (kept_[k].length == 0) record.decimal_comma.assign(splitter_.decimal_comma(k, text));
+    }
+  }
+  static bool any_whole(const std::vector<KeptField>& kept) {
+    return std::any_of(kept.begin(), kept.end(), [](const KeptField& f) { return f.length == 0; });
+  }
   static std::vector<size_t> numbers(const std::vector<KeptField>& kept) {
     std::vector<size_t> result;
     for (const KeptField& field : kept) result.push_back(field.number);
@@ -142,6 +158,7 @@ class ReadAhead {
   InputChannel& channel_;
   std::vector<KeptField> kept_;
   RecordSplitter splitter_;
+  bool keeps_whole_;  // a kept field is kept whole
   size_t depth_;
   std::unique_ptr<Record[]> ring_;
   size_t read_ = 0;      // records handed to the ring in this pass
