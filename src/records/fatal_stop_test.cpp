@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -198,23 +199,29 @@ TEST(FatalStop, StalledStreamsCostItNoMoreThanTheirBudgets) {
   }
 }
 
-// All the waits of a stop on one stream share its budget: once the log's
-// flush has waited it out, the stop's line is not waited for again. A
-// reader back after 3 s finds nothing of the stop in the pipe.
+// All the waits of a stop on one stream share its budget. The log's flush
+// waits 1 s before its reader takes a page, which the log's record fills;
+// the stop's line then has 1 s left, not 2, and a reader back after 2.5 s
+// finds the record but not the line.
 TEST(FatalStop, TheLogsWaitsShareOneBudget) {
   testing::FullPipe pipe;
+  const std::string record = std::string(4094, 'h') + "\r\n";
   const pid_t child = testing::start_child([&] {
     quiet_standard_error();
     OutputChannel log(unit::kLog, pipe.path());
     log.mark_as_log();
-    log.write_record("header");
+    log.write_record(std::string_view(record).substr(0, record.size() - 2));
     fatal_stop(fatal::kFileNotFound);
   });
-  sleep(3);
+  ASSERT_TRUE(testing::wait_until_holding(child, SIGTERM, 60));
+  usleep(1000000);
+  pipe.free_room(record.size());
+  usleep(1500000);
   std::string held = pipe.drain();
   EXPECT_EQ(testing::finish_child_within(child, 10), fatal::kFileNotFound);
   held += pipe.drain();
-  EXPECT_EQ(held, std::string(pipe.filled(), 'x'));
+  EXPECT_TRUE(held == std::string(pipe.filled() - record.size(), 'x') + record)
+      << held.size() << " bytes; the end: " << held.substr(held.size() - 100);
 }
 
 TEST(FatalStopDeathTest, FailedAllocationStopsWith41) {

@@ -36,36 +36,59 @@ struct LogUnderTest {
   std::vector<std::string> records;  // line ends included, in order
   size_t ended = 0;                  // records whose write has returned
   bool ending = false;               // records[ended] is being written
+  off_t file_size = 0;               // at the step before
   int steps = 0;
 };
 LogUnderTest* under_test = nullptr;
 
-// Runs the handler's write as a signal here would, checks the log, and
-// puts the file back as it was. Each record ended before must be there
-// once, the one being ended at most once, in order, then the message.
-void handler_at_this_step() {
-  LogUnderTest& log = *under_test;
-  ++log.steps;
-  const off_t offset = lseek(log.fd, 0, SEEK_CUR);
+// Runs the handler's write as a signal here would, with the file ending at
+// `end`, checks the log, and cuts the file back to `end`. Each record ended
+// before must be there once, the one being ended at most once, in order,
+// then the message.
+void run_handler_at(LogUnderTest& log, off_t end, const char* when) {
+  ASSERT_EQ(ftruncate(log.fd, end), 0);
+  ASSERT_EQ(lseek(log.fd, end, SEEK_SET), end);
   write_interrupt_record(kMessage);
   const std::string found = testing::read_file(log.path);
-  ASSERT_EQ(ftruncate(log.fd, offset), 0);
-  ASSERT_EQ(lseek(log.fd, offset, SEEK_SET), offset);
+  ASSERT_EQ(ftruncate(log.fd, end), 0);
+  ASSERT_EQ(lseek(log.fd, end, SEEK_SET), end);
   std::string expected = log.flushed;
   for (size_t k = 0; k < log.ended; ++k) expected += log.records[k];
   if (found == expected + kMessage) return;
   if (log.ending && found == expected + log.records[log.ended] + kMessage) return;
-  ADD_FAILURE() << "step " << log.steps << ", record " << log.ended << (log.ending ? " ending" : "")
-                << ": the log holds " << found.size() << " bytes, not " << expected.size()
-                << " and the message; it ends: "
+  ADD_FAILURE() << "step " << log.steps << when << ", record " << log.ended
+                << (log.ending ? " ending" : "") << ": the log holds " << found.size()
+                << " bytes, not " << expected.size() << " and the message; it ends: "
                 << found.substr(found.size() < 120 ? 0 : found.size() - 120);
 }
 
-// A signal may come between any two instructions of the log's writes. At
-// every point where the handler's view or the file changes, the handler's
-// write leaves each record the log had completed in the file once: records
-// kept in the store, one that makes the store overflow, one longer than the
-// store, and the flush at the end of a phase.
+// The hook at every step. Right after a write to the file, the handler
+// also runs as if the signal had cut that write short after its first
+// byte, half way and before its last byte: the file's offset tells it how
+// far the write got.
+void handler_at_this_step() {
+  LogUnderTest& log = *under_test;
+  ++log.steps;
+  const off_t end = lseek(log.fd, 0, SEEK_CUR);
+  run_handler_at(log, end, "");
+  const off_t begin = log.file_size;
+  log.file_size = end;
+  if (end <= begin) return;
+  const std::string written = testing::read_file(log.path).substr(static_cast<size_t>(begin));
+  for (const off_t cut : {begin, begin + 1, begin + (end - begin) / 2, end - 1}) {
+    run_handler_at(log, cut, " cut");
+    ASSERT_EQ(pwrite(log.fd, written.data() + (cut - begin), static_cast<size_t>(end - cut), cut),
+              end - cut);
+  }
+  ASSERT_EQ(lseek(log.fd, end, SEEK_SET), end);
+}
+
+// A signal may come between any two instructions of the log's writes, or
+// cut one of them short. At every point where the handler's view or the
+// file changes, the handler's write leaves each record the log had
+// completed in the file once: records kept in the store, one that makes the
+// store overflow, one longer than the store, and the flush at the end of a
+// phase.
 TEST(LogView, SignalAtAnyStepFindsEveryPendingRecordOnce) {
   testing::ScratchFolder dir;
   LogUnderTest log;
@@ -75,6 +98,7 @@ TEST(LogView, SignalAtAnyStepFindsEveryPendingRecordOnce) {
   channel.write_record("header");
   channel.flush();
   log.flushed = "header\r\n";
+  log.file_size = static_cast<off_t>(log.flushed.size());
   log.fd = descriptor_of(log.path);
   ASSERT_GE(log.fd, 0);
   const size_t store = size_t{1} << 20;
