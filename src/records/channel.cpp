@@ -405,9 +405,7 @@ void write_last_log_record(std::string_view record) noexcept {
   if (log != nullptr && log->is_open()) (void)log->flush_then_write(record);
 }
 
-void write_interrupt_record(std::string_view record) noexcept {
-  log_view().write_pending(record);
-}
+void write_interrupt_record(std::string_view record) noexcept { log_view().write_pending(record); }
 
 void close_all_channels() noexcept {
   stopping = true;

@@ -540,19 +540,19 @@ TEST_P(StalledErrors, EndWithinSecondsOfTheSignal) {
 
 INSTANTIATE_TEST_SUITE_P(
     Environment, StalledErrors,
-    ::testing::Values(
-        StalledError{"FatalStop",
-                     {{"ped.txt", kRemove}},
-                     "",
-                     29,
-                     {"torvalen: error 29: instruction line 1: cannot read the pedigree file: it does not exist, "
-                      "channel 11, file ",
-                      "/ped.txt"}},
-        StalledError{"RunWritingAResult",
-                     {{"ped.txt", founders(4000)}},
-                     "TVN_InbrCoef.txt",
-                     128 + SIGTERM,
-                     {" Run interrupted by signal 15; result files may be incomplete"}}),
+    ::testing::Values(StalledError{"FatalStop",
+                                   {{"ped.txt", kRemove}},
+                                   "",
+                                   29,
+                                   {"torvalen: error 29: instruction line 1: cannot read the "
+                                    "pedigree file: it does not exist, channel 11, file ",
+                                    "/ped.txt"}},
+                      StalledError{
+                          "RunWritingAResult",
+                          {{"ped.txt", founders(4000)}},
+                          "TVN_InbrCoef.txt",
+                          128 + SIGTERM,
+                          {" Run interrupted by signal 15; result files may be incomplete"}}),
     [](const auto& info) { return info.param.name; });
 
 // ------------------------------------------- stalled streams in a stop
