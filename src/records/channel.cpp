@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -17,8 +16,8 @@
 
 #include "records/fatal_stop.h"
 #include "records/interrupt_stop.h"
+#include "records/log_view.h"
 #include "records/open_channels.h"
-#include "records/write_all.h"
 
 namespace torvalen {
 namespace {
@@ -52,31 +51,9 @@ bool stopping = false;
 // The channel marked as the log; cleared when it closes or fails to write.
 OutputChannel* log_channel = nullptr;
 
-// The log as the interrupt handler sees it, in lock-free atomics: the
-// handler may run between any two instructions of the run. Published by
-// mark_as_log, withdrawn (fd first) when the log closes or fails.
-struct LogView {
-  std::atomic<int> fd{-1};
-  // Whole records not in the file yet: `completed` bytes at `base`, the
-  // log's store of fixed place, or a record longer than the store while it
-  // is written straight from the channel's buffer.
-  std::atomic<const char*> base{nullptr};
-  std::atomic<size_t> completed{0};
-  std::atomic<long long> written{0};  // bytes in the file before base[0]
-  // A regular file's offset tells how far a write the signal cut into got.
-  std::atomic<bool> regular{false};
-  std::atomic<bool> flushing{false};
-};
-LogView log_view;
-static_assert(std::atomic<const char*>::is_always_lock_free &&
-              std::atomic<long long>::is_always_lock_free &&
-              std::atomic<size_t>::is_always_lock_free);
-
-void withdraw_log_view() { log_view.fd.store(-1); }
-
-// The writes of a run that is ending (a stop, or the normal end with the
-// signals held) wait for room only so long.
-bool ending() { return stopping || interrupts_held(); }
+// The run is ending: a fatal stop runs, or a held signal waits to end it.
+// From then on each stream's waits count against its budget.
+bool ending() noexcept { return stopping || interrupt_pending(); }
 
 }  // namespace
 
@@ -97,7 +74,7 @@ std::string_view trim_right(std::string_view text) {
 // ---------------------------------------------------------------- output
 
 OutputChannel::OutputChannel(int number, std::string_view path)
-    : number_(number), fd_(-1), path_(trim_right(path)), flush_each_record_(false) {
+    : number_(number), fd_(-1), path_(trim_right(path)), flush_each_record_(false), wait_(ending) {
   fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd_ < 0) fatal_stop(open_failure_number(errno), {number_, path_});
   buffer_.reserve(kBlockSize + kBlockSize / 16);
@@ -105,7 +82,11 @@ OutputChannel::OutputChannel(int number, std::string_view path)
 }
 
 OutputChannel::OutputChannel(int number, int fd, std::string path, bool flush_each_record)
-    : number_(number), fd_(fd), path_(std::move(path)), flush_each_record_(flush_each_record) {
+    : number_(number),
+      fd_(fd),
+      path_(std::move(path)),
+      flush_each_record_(flush_each_record),
+      wait_(ending) {
   open_outputs().push_back(this);
 }
 
@@ -129,23 +110,25 @@ void OutputChannel::end_record() {
   }
 }
 
+RoomWait* OutputChannel::room_wait() noexcept {
+  return stopping || interrupts_held() ? &wait_ : nullptr;
+}
+
 void OutputChannel::keep_log_record() {
   const size_t size = buffer_.size();
-  RoomWait wait(kEndingWriteWaitMs);
-  RoomWait* const bound = ending() ? &wait : nullptr;
   bool written = true;
   if (log_stored_ + size > kBlockSize) {
-    written = write_log_bytes(log_store_.get(), log_stored_, bound);
+    written = write_log_bytes(log_store_.get(), log_stored_);
     log_stored_ = 0;
   }
   if (written && size > kBlockSize) {
     // Longer than the store: written from buffer_, which does not move
     // while the write lasts.
-    written = write_log_bytes(buffer_.data(), size, bound);
+    written = write_log_bytes(buffer_.data(), size);
   } else if (written) {
     std::memcpy(log_store_.get() + log_stored_, buffer_.data(), size);
     log_stored_ += size;
-    log_view.completed.store(log_stored_, std::memory_order_release);
+    if (log_channel == this) log_view().complete(log_stored_);
   }
   buffer_.clear();
   if (!written) {
@@ -155,26 +138,17 @@ void OutputChannel::keep_log_record() {
   }
 }
 
-bool OutputChannel::write_log_bytes(const char* data, size_t size, RoomWait* wait) noexcept {
+bool OutputChannel::write_log_bytes(const char* data, size_t size) noexcept {
   if (size == 0) return true;
-  const bool log = log_channel == this;
-  if (log) {
-    log_view.completed.store(0);
-    log_view.base.store(data);
-    log_view.completed.store(size);
-    log_view.flushing.store(true);
-  }
-  const bool written = write_all(fd_, data, size, wait);
-  // In this order, an interrupt in between finds nothing to write again.
-  if (log) log_view.completed.store(0);
+  const bool shown = log_channel == this;
+  if (shown) log_view().begin_write(data, size);
+  const bool written = write_all(fd_, data, size, room_wait());
   written_ += static_cast<long long>(size);
-  if (log) {
-    log_view.written.store(written_);
-    log_view.base.store(log_store_.get());
-    log_view.flushing.store(false);
-  }
-  if (!written && log) {
-    withdraw_log_view();
+  if (!shown) return written;
+  if (written) {
+    log_view().end_write(written_, log_store_.get());
+  } else {
+    log_view().withdraw();
     log_channel = nullptr;
   }
   return written;
@@ -182,20 +156,18 @@ bool OutputChannel::write_log_bytes(const char* data, size_t size, RoomWait* wai
 
 bool OutputChannel::write_buffer() noexcept {
   if (fd_ < 0) return true;
-  RoomWait wait(kEndingWriteWaitMs);
-  RoomWait* const bound = ending() ? &wait : nullptr;
   bool written = true;
   if (log_store_ != nullptr) {
-    written = write_log_bytes(log_store_.get(), log_stored_, bound);
+    written = write_log_bytes(log_store_.get(), log_stored_);
     log_stored_ = 0;
   }
   // A record being built goes out too, as far as it got: a stop's line
   // then follows it.
   if (written && !buffer_.empty()) {
     if (log_store_ != nullptr) {
-      written = write_log_bytes(buffer_.data(), buffer_.size(), bound);
+      written = write_log_bytes(buffer_.data(), buffer_.size());
     } else {
-      written = write_all(fd_, buffer_.data(), buffer_.size(), bound);
+      written = write_all(fd_, buffer_.data(), buffer_.size(), room_wait());
       written_ += static_cast<long long>(buffer_.size());
     }
   }
@@ -221,7 +193,7 @@ void OutputChannel::close() {
   if (fd_ == STDOUT_FILENO) return;  // the console stays open to the end
   forget(open_outputs(), this);
   if (log_channel == this) {
-    withdraw_log_view();
+    log_view().withdraw();
     log_channel = nullptr;
   }
   int fd = fd_;
@@ -235,21 +207,15 @@ void OutputChannel::mark_as_log() {
   if (log_store_ == nullptr) {
     // What the buffer holds goes out first: the store takes what follows.
     flush();
-    log_store_ = std::make_unique<char[]>(kBlockSize);
+    // Not filled: only the pages the log's records reach are ever touched.
+    log_store_ = std::make_unique_for_overwrite<char[]>(kBlockSize);
   }
-  struct stat info;
-  log_view.regular.store(::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode));
-  log_view.base.store(log_store_.get());
-  log_view.completed.store(log_stored_);
-  log_view.written.store(written_);
-  log_view.flushing.store(false);
-  log_view.fd.store(fd_);
+  log_view().show(fd_, log_store_.get(), log_stored_, written_);
   log_channel = this;
 }
 
 bool OutputChannel::flush_then_write(std::string_view record) noexcept {
-  RoomWait wait(kEndingWriteWaitMs);
-  return write_buffer() && fd_ >= 0 && write_all(fd_, record.data(), record.size(), &wait);
+  return write_buffer() && fd_ >= 0 && write_all(fd_, record.data(), record.size(), &wait_);
 }
 
 // ----------------------------------------------------------------- input
@@ -433,40 +399,13 @@ void InputChannel::close() {
 
 void write_last_log_record(std::string_view record) noexcept {
   OutputChannel* log = log_channel;
-  withdraw_log_view();
+  log_view().withdraw();
   log_channel = nullptr;  // one try: a failure here must not come back
   stopping = true;
   if (log != nullptr && log->is_open()) (void)log->flush_then_write(record);
 }
 
-void write_interrupt_record(std::string_view record) noexcept {
-  const int fd = log_view.fd.load();
-  if (fd < 0) return;
-  const char* base = log_view.base.load();
-  const size_t completed = log_view.completed.load(std::memory_order_acquire);
-  size_t start = 0;  // the first byte at base not in the file yet
-  RoomWait wait(kEndingWriteWaitMs);
-  if (log_view.regular.load()) {
-    // A write the signal cut into got as far as the file's offset says.
-    const long long done =
-        static_cast<long long>(::lseek(fd, 0, SEEK_CUR)) - log_view.written.load();
-    start = done < 0 ? completed : std::min(static_cast<size_t>(done), completed);
-  } else {
-    // A pipe or a terminal: a reader that stopped reading must not hold the
-    // end, so each write waits for room only so long (the descriptor is the
-    // log's own opening, shared with no one).
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-    if (log_view.flushing.load()) {
-      // How far the cut write got is unknown: the message starts a record
-      // of its own instead of being glued to a part of one.
-      start = completed;
-      if (!write_all(fd, "\r\n", 2, &wait)) return;
-    }
-  }
-  if (write_all(fd, base + start, completed - start, &wait)) {
-    (void)write_all(fd, record.data(), record.size(), &wait);
-  }
-}
+void write_interrupt_record(std::string_view record) noexcept { log_view().write_pending(record); }
 
 void close_all_channels() noexcept {
   stopping = true;

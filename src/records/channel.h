@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-namespace torvalen {
+#include "records/write_all.h"
 
-class RoomWait;
+namespace torvalen {
 
 // The channel numbers of one run.
 namespace unit {
@@ -47,7 +47,8 @@ class OutputChannel {
     end_record();
   }
   // The buffer of the record being built, for writers that format in place.
-  // It may grow and move freely: an interrupt never reads it.
+  // It may grow and move between calls: the interrupt handler reads it
+  // only inside end_record and flush, while the log writes a record from it.
   std::string& buffer() { return buffer_; }
 
   void flush();
@@ -58,7 +59,8 @@ class OutputChannel {
   // store of fixed place and size, which the interrupt handler reads.
   void mark_as_log();
   // Flushes the buffer, then writes `record` straight to the file, without
-  // allocating; false when a write fails. For the fatal stop.
+  // allocating; false when a write fails. For the fatal stop: the waits of
+  // both count against the channel's one budget.
   bool flush_then_write(std::string_view record) noexcept;
   bool is_open() const { return fd_ >= 0; }
   int number() const { return number_; }
@@ -67,14 +69,18 @@ class OutputChannel {
  private:
   OutputChannel(int number, int fd, std::string path, bool flush_each_record);
   // Writes the buffer (the log's store first) and empties it; false when
-  // the system refused.
+  // the system refused or the wait for room ran out.
   bool write_buffer() noexcept;
   // Moves the record just ended from buffer_ into the log's store, writing
   // the store first when the record does not fit.
   void keep_log_record();
   // Writes `size` bytes at `data` to the log's file, shown to the
   // interrupt handler while they go out.
-  bool write_log_bytes(const char* data, size_t size, RoomWait* wait) noexcept;
+  bool write_log_bytes(const char* data, size_t size) noexcept;
+  // The wait the channel's writes take: none while a signal can still cut
+  // a blocked write short, the channel's budget once the signals are held
+  // or a stop runs.
+  RoomWait* room_wait() noexcept;
   // Stops the run with 38, naming this channel.
   [[noreturn]] void stop_on_write_error();
 
@@ -89,6 +95,9 @@ class OutputChannel {
   std::unique_ptr<char[]> log_store_;
   size_t log_stored_ = 0;  // bytes in log_store_
   long long written_ = 0;  // bytes written to the file so far
+  // The channel is one stream: all its waits in an ending run share one
+  // budget.
+  RoomWait wait_;
 };
 
 // A file read record by record. A record ends at LF, at CR LF, or at a CR

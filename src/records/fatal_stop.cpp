@@ -57,9 +57,11 @@ void add_absolute_path(LineBuffer& line, std::string_view path) {
 }
 
 // Waits for room only so long: a reader of standard error that stopped
-// reading must not keep the process alive with the signals held.
+// reading must not keep the process alive with the signals held. The stop
+// is the run's ending, and this its one write to standard error, so the
+// budget is the stream's whole one.
 void write_to_stderr(const LineBuffer& line) {
-  RoomWait wait(kEndingWriteWaitMs);
+  RoomWait wait;
   (void)write_all(STDERR_FILENO, line.data(), line.size(), &wait);
 }
 

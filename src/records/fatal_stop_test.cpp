@@ -1,17 +1,23 @@
 #include "records/fatal_stop.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "records/channel.h"
 #include "records/memory_stop.h"
+#include "testing/child_process.h"
 #include "testing/files.h"
+#include "testing/full_pipe.h"
 #include "testing/scratch_folder.h"
 
 namespace torvalen {
@@ -133,6 +139,89 @@ TEST(FatalStopDeathTest, ALogThatCannotBeWrittenGetsNoDiagnostic) {
       },
       ExitedWithCode(38),
       Eq("torvalen: error 38: error during write, channel 31, file /dev/full\r\n"));
+}
+
+// In a child of its own, standard error goes nowhere.
+void quiet_standard_error() {
+  const int null = ::open("/dev/null", O_WRONLY);
+  ::dup2(null, STDERR_FILENO);
+}
+
+// A stop's writes to a stream whose reader stopped reading (a full pipe
+// here) wait for room at most the stream's budget, then give up: the stop
+// ends with its own status within seconds, whatever it had to write where.
+TEST(FatalStop, StalledStreamsCostItNoMoreThanTheirBudgets) {
+  struct Case {
+    const char* what;
+    std::function<void(const testing::FullPipe&)> stop;
+  };
+  const Case cases[] = {
+      {"a console record being built",
+       [](const testing::FullPipe& pipe) {
+         ::dup2(pipe.write_end(), STDOUT_FILENO);
+         OutputChannel::console().append("half a rec");
+         fatal_stop(fatal::kFileNotFound);
+       }},
+      {"log records not written yet",
+       [](const testing::FullPipe& pipe) {
+         OutputChannel log(unit::kLog, pipe.path());
+         log.mark_as_log();
+         log.write_record("header");
+         fatal_stop(fatal::kFileNotFound);
+       }},
+      {"nothing pending in the log but the stop's line",
+       [](const testing::FullPipe& pipe) {
+         OutputChannel log(unit::kLog, pipe.path());
+         log.mark_as_log();
+         fatal_stop(fatal::kFileNotFound);
+       }},
+      {"a result file's records",
+       [](const testing::FullPipe& pipe) {
+         OutputChannel result(unit::kResult, pipe.path());
+         result.write_record("record 1");
+         fatal_stop(fatal::kFileNotFound);
+       }},
+  };
+  // The children run side by side: each stop's wait is its own.
+  std::vector<std::unique_ptr<testing::FullPipe>> pipes;
+  std::vector<pid_t> children;
+  for (const Case& c : cases) {
+    pipes.push_back(std::make_unique<testing::FullPipe>());
+    const testing::FullPipe& pipe = *pipes.back();
+    children.push_back(testing::start_child([&] {
+      quiet_standard_error();
+      c.stop(pipe);
+    }));
+  }
+  for (size_t k = 0; k < children.size(); ++k) {
+    EXPECT_EQ(testing::finish_child_within(children[k], 10), fatal::kFileNotFound)
+        << cases[k].what << " (-1: still waiting after 10 s)";
+  }
+}
+
+// All the waits of a stop on one stream share its budget. The log's flush
+// waits 1 s before its reader takes a page, which the log's record fills;
+// the stop's line then has 1 s left, not 2, and a reader back after 2.5 s
+// finds the record but not the line.
+TEST(FatalStop, TheLogsWaitsShareOneBudget) {
+  testing::FullPipe pipe;
+  const std::string record = std::string(4094, 'h') + "\r\n";
+  const pid_t child = testing::start_child([&] {
+    quiet_standard_error();
+    OutputChannel log(unit::kLog, pipe.path());
+    log.mark_as_log();
+    log.write_record(std::string_view(record).substr(0, record.size() - 2));
+    fatal_stop(fatal::kFileNotFound);
+  });
+  ASSERT_TRUE(testing::wait_until_holding(child, SIGTERM, 60));
+  usleep(1000000);
+  pipe.free_room(record.size());
+  usleep(1500000);
+  std::string held = pipe.drain();
+  EXPECT_EQ(testing::finish_child_within(child, 10), fatal::kFileNotFound);
+  held += pipe.drain();
+  EXPECT_TRUE(held == std::string(pipe.filled() - record.size(), 'x') + record)
+      << held.size() << " bytes; the end: " << held.substr(held.size() - 100);
 }
 
 TEST(FatalStopDeathTest, FailedAllocationStopsWith41) {

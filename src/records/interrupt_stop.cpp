@@ -55,8 +55,10 @@ void on_interrupt(int signal) {
   line[size++] = '\n';
   const std::string_view record(line, static_cast<size_t>(size));
   // The log first: standard error may be a pipe nobody reads any more.
+  // The handler runs only while the run is not ending yet (a stop holds the
+  // signals), so each stream's budget starts whole here.
   write_interrupt_record(record);
-  RoomWait wait(kEndingWriteWaitMs);
+  RoomWait wait;
   (void)write_all(STDERR_FILENO, record.data(), record.size(), &wait);
   _exit(128 + signal);
 }
@@ -82,5 +84,14 @@ void hold_interrupts() noexcept {
 }
 
 bool interrupts_held() noexcept { return held != 0; }
+
+bool interrupt_pending() noexcept {
+  sigset_t pending;
+  if (held == 0 || sigpending(&pending) != 0) return false;
+  for (const int signal : kSignals) {
+    if (sigismember(&pending, signal) == 1) return true;
+  }
+  return false;
+}
 
 }  // namespace torvalen

@@ -16,12 +16,16 @@ void stop_on_interrupt();
 // Holds the three signals until the process ends: the fatal stop and the
 // normal end (from the close of the last result file on) call it, so that a
 // signal arriving then neither adds a second message nor changes the status
-// of a run whose end is already written. Every write after it waits for
-// room only so long (see write_all), so a held signal still sees the
-// process end within seconds.
+// of a run whose end is already written. A write while they are held cannot
+// be cut short by one, so it waits for room in short steps (see RoomWait),
+// and from the moment one is pending it waits only so long: a held signal
+// still sees the process end within seconds.
 void hold_interrupts() noexcept;
 
 // Whether hold_interrupts has been called.
 bool interrupts_held() noexcept;
+
+// Whether one of the three signals is held and waiting: the run is ending.
+bool interrupt_pending() noexcept;
 
 }  // namespace torvalen

@@ -11,7 +11,9 @@
 
 #include "records/channel.h"
 #include "records/fatal_stop.h"
+#include "testing/child_process.h"
 #include "testing/files.h"
+#include "testing/full_pipe.h"
 #include "testing/scratch_folder.h"
 
 namespace torvalen {
@@ -137,6 +139,54 @@ TEST(InterruptStopDeathTest, HeldWhileAFatalStopRuns) {
   const std::string log_text = seen.substr(split + 4);
   const size_t filled = log_text.find_first_not_of('x');
   EXPECT_EQ(filled == std::string::npos ? "" : log_text.substr(filled), "header\r\n" + line);
+}
+
+// The normal end: the signals are held, and the log closes with records
+// for a pipe whose reader has stopped reading (full already). Returns
+// once the close is done; a stop ends the process instead.
+void close_the_log_held(const testing::FullPipe& pipe, const std::string& records) {
+  stop_on_interrupt();
+  OutputChannel log(unit::kLog, pipe.path());
+  log.mark_as_log();
+  log.append(records.substr(0, records.size() - 2));
+  log.end_record();
+  hold_interrupts();
+  log.close();
+}
+
+// Held signals alone do not make the run an ending one: a complete run
+// whose log reader pauses longer than the wait of an ending run, 3 s here,
+// ends with 0 and a whole log.
+TEST(InterruptStop, HeldSignalsAloneLeaveTheWaitUnbounded) {
+  testing::FullPipe pipe;
+  const std::string records = std::string(20000, 'r') + "\r\n";
+  const pid_t child = testing::start_child([&] { close_the_log_held(pipe, records); });
+  pipe.close_write_end();
+  sleep(3);
+  const std::string log = pipe.read_to_end(10);
+  EXPECT_EQ(testing::finish_child_within(child, 10), 0);
+  EXPECT_TRUE(log == std::string(pipe.filled(), 'x') + records) << log.size() << " bytes";
+}
+
+// A signal held while the log waits makes the run an ending one: the wait
+// notices it and from then on runs out within the log's budget. The log
+// could not take its last records, so the run ends with 38, naming it.
+TEST(InterruptStop, APendingSignalStartsTheBudget) {
+  testing::ScratchFolder dir;
+  const std::string error = dir.path("error.txt");
+  testing::FullPipe pipe;
+  const pid_t child = testing::start_child([&] {
+    const int fd = ::open(error.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(fd, STDERR_FILENO);
+    close_the_log_held(pipe, "record\r\n");
+  });
+  ASSERT_TRUE(testing::wait_until_holding(child, SIGTERM, 60));
+  usleep(300000);  // the log's wait under way
+  ::kill(child, SIGTERM);
+  EXPECT_EQ(testing::finish_child_within(child, 10), fatal::kWriteError) << "-1: still waiting";
+  EXPECT_TRUE(testing::read_file(error).starts_with(
+      "torvalen: error 38: error during write, channel 31, file /proc/"))
+      << testing::read_file(error);
 }
 
 }  // namespace

@@ -13,10 +13,9 @@ namespace torvalen {
 void write_last_log_record(std::string_view record) noexcept;
 
 // For the interrupt handler: writes the records the log has completed and
-// the file does not hold yet, then `record` (line end included). Reads only
-// lock-free atomics and the log's store of fixed place, and calls only
-// write_all, lseek and fcntl, so it may run between any two instructions of
-// the run. On a pipe or a terminal each write waits for room at most
+// the file does not hold yet, then `record` (line end included), through
+// the log's LogView. May run between any two instructions of the run. On a
+// pipe, socket or terminal the writes wait for room at most
 // kEndingWriteWaitMs in all. Does nothing when no log is open.
 void write_interrupt_record(std::string_view record) noexcept;
 

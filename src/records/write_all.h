@@ -1,7 +1,8 @@
 // Writing every byte of a buffer to a descriptor, the one loop the channels,
 // the fatal stop and the interrupt handler share. It allocates nothing and
-// takes no lock (only write, poll, fstat and the monotonic clock), so a
-// signal handler may call it.
+// takes no lock (only write, poll, fstat, tcgetattr, the monotonic clock,
+// and for a terminal sigaction, sigprocmask and setitimer), so a signal
+// handler may call it.
 #pragma once
 
 #include <cstddef>
@@ -13,24 +14,41 @@ namespace torvalen {
 // must not keep the process alive.
 inline constexpr int kEndingWriteWaitMs = 2000;
 
-// A budget of waiting shared by the writes to one stream. Starts with its
-// first wait, not when it is made.
+// The waiting one stream may cost a run that is ending: kEndingWriteWaitMs
+// in all, however many writes that takes; once spent, every later write to
+// the stream gives up at once. The budget runs only while `ending` says the
+// run is ending (a stop, a pending signal); before, a wait has no bound but
+// looks again every few milliseconds, so that it notices the ending. A null
+// `ending` means the run is ending already (the interrupt handler).
 class RoomWait {
  public:
-  explicit RoomWait(int milliseconds) noexcept : budget_ms_(milliseconds) {}
-  // Waits until `fd` can take bytes or the budget is spent; false then.
+  using Ending = bool (*)() noexcept;
+  explicit RoomWait(Ending ending = nullptr, int budget_ms = kEndingWriteWaitMs) noexcept
+      : ending_(ending), budget_ns_(static_cast<long long>(budget_ms) * 1'000'000) {}
+
+  // Waits until `fd` shows room, one short step at most; false when the
+  // budget is spent or the system refuses.
   bool wait_for_room(int fd) noexcept;
+  // Counts the time since `start_ns` (on the monotonic clock) against the
+  // budget, when the run is ending.
+  void charge_since(long long start_ns) noexcept;
 
  private:
-  int budget_ms_;
-  long long deadline_ms_ = -1;  // on the monotonic clock, once a wait began
+  Ending ending_;
+  long long budget_ns_;
+  long long spent_ns_ = 0;
 };
+
+// Now on the monotonic clock, in nanoseconds.
+long long monotonic_ns() noexcept;
 
 // Writes all `size` bytes of `data` to `fd`, again after an interrupted
 // call; false when the system refuses. With `wait`, a descriptor that is no
-// regular file gets bytes only as it has room for them (in pieces no larger
-// than a pipe takes at once), and the write gives up when the wait runs
-// out; without, it blocks as long as the system makes it.
+// regular file gets bytes only as it shows room for them, in pieces no
+// larger than a pipe takes at once, and the write gives up when the wait
+// does; a terminal, whose room may be less than a piece, has its write cut
+// short every few milliseconds instead of blocking. Without `wait`, it
+// blocks as long as the system makes it.
 bool write_all(int fd, const char* data, size_t size, RoomWait* wait = nullptr) noexcept;
 
 }  // namespace torvalen

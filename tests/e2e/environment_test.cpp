@@ -11,6 +11,7 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -24,7 +25,9 @@
 #include "binary_runner.h"
 #include "expected_records.h"
 #include "run_checks.h"
+#include "testing/child_process.h"
 #include "testing/files.h"
+#include "testing/full_pipe.h"
 
 namespace torvalen::testing {
 namespace {
@@ -537,19 +540,138 @@ TEST_P(StalledErrors, EndWithinSecondsOfTheSignal) {
 
 INSTANTIATE_TEST_SUITE_P(
     Environment, StalledErrors,
+    ::testing::Values(StalledError{"FatalStop",
+                                   {{"ped.txt", kRemove}},
+                                   "",
+                                   29,
+                                   {"torvalen: error 29: instruction line 1: cannot read the "
+                                    "pedigree file: it does not exist, channel 11, file ",
+                                    "/ped.txt"}},
+                      StalledError{
+                          "RunWritingAResult",
+                          {{"ped.txt", founders(4000)}},
+                          "TVN_InbrCoef.txt",
+                          128 + SIGTERM,
+                          {" Run interrupted by signal 15; result files may be incomplete"}}),
+    [](const auto& info) { return info.param.name; });
+
+// ------------------------------------------- stalled streams in a stop
+
+// A pseudo-terminal, such as a terminal window gives the run's standard
+// error; the test holds the reader's side and never reads.
+class PseudoTerminal {
+ public:
+  PseudoTerminal() {
+    reader_ = posix_openpt(O_RDWR | O_NOCTTY);
+    if (reader_ < 0 || grantpt(reader_) != 0 || unlockpt(reader_) != 0) return;
+    const char* name = ptsname(reader_);
+    if (name != nullptr) terminal_ = open(name, O_RDWR | O_NOCTTY);
+  }
+  ~PseudoTerminal() {
+    if (terminal_ >= 0) close(terminal_);
+    if (reader_ >= 0) close(reader_);
+  }
+  PseudoTerminal(const PseudoTerminal&) = delete;
+  PseudoTerminal& operator=(const PseudoTerminal&) = delete;
+
+  bool opened() const { return terminal_ >= 0; }
+  // The run's side, shared with it as a shell shares its terminal.
+  int terminal() const { return terminal_; }
+
+  // Tabs go out as spaces, up to eight each: a line of tabs takes far more
+  // of the terminal's room than its length.
+  void expand_tabs() const {
+    termios settings{};
+    tcgetattr(terminal_, &settings);
+    settings.c_oflag = (settings.c_oflag & ~TABDLY) | TAB3;
+    tcsetattr(terminal_, TCSANOW, &settings);
+  }
+  // Output paused as Ctrl-S (XOFF) pauses it.
+  void pause_output() const { tcflow(terminal_, TCOOFF); }
+
+ private:
+  int reader_ = -1;
+  int terminal_ = -1;
+};
+
+struct StalledStream {
+  std::string name;
+  enum class Error { kFullPipe, kTerminalReaderStopped, kTerminalPaused } error;
+  bool log_full_pipe;  // the log a FIFO, full already, whose reader never reads
+};
+
+void PrintTo(const StalledStream& c, std::ostream* os) { *os << c.name; }
+
+class StalledStreams : public ::testing::TestWithParam<StalledStream> {};
+
+// A fatal stop whose streams' readers have stopped reading waits on each
+// stream at most 2 s, so SIGTERM, held while the stop writes, sees the
+// process end within seconds with the stop's status. A terminal shows room
+// when it has any, and a write longer than that room blocks: it is cut
+// short in time, and the terminal and its shared descriptor are left as
+// they were. The job lies in folders named with tabs, so that the stop's
+// line, which names the missing pedigree by its full path, takes more room
+// than a pseudo-terminal has once the terminal expands tabs.
+TEST_P(StalledStreams, FatalStopEndsWithinSecondsOfTheSignal) {
+  const StalledStream& c = GetParam();
+  ScratchFolder dir;
+  fs::path deep = dir.path();
+  while (deep.string().size() < 3600) deep /= std::string(200, '\t');
+  fs::create_directories(deep);
+  write_file(deep / "in.txt", kInstructions);
+  int log_reader = -1;
+  if (c.log_full_pipe) {
+    ASSERT_EQ(mkfifo((deep / "run.log").c_str(), 0600), 0);
+    log_reader = open((deep / "run.log").c_str(), O_RDONLY | O_NONBLOCK);
+    const int filler = open((deep / "run.log").c_str(), O_WRONLY | O_NONBLOCK);
+    const std::string page(4096, 'x');
+    while (write(filler, page.data(), page.size()) > 0) {
+    }
+    close(filler);
+  }
+
+  testing::FullPipe pipe;
+  PseudoTerminal tty;
+  int error = pipe.write_end();
+  if (c.error != StalledStream::Error::kFullPipe) {
+    if (!tty.opened()) GTEST_SKIP() << "no pseudo-terminal to be had";
+    error = tty.terminal();
+    if (c.error == StalledStream::Error::kTerminalPaused) {
+      tty.pause_output();
+    } else {
+      tty.expand_tabs();
+    }
+  }
+  const int flags = fcntl(error, F_GETFL);
+  termios settings{};
+  const bool terminal = tcgetattr(error, &settings) == 0;
+
+  const pid_t pid = start_torvalen(dir, {"in.txt"}, {.cwd = deep, .stderr_fd = dup(error)});
+  const bool stopping = testing::wait_until_holding(pid, SIGTERM, 60);
+  kill(pid, SIGTERM);
+  const RunResult run = finish_torvalen_within(dir, pid, 10);
+  if (log_reader >= 0) close(log_reader);
+  ASSERT_TRUE(stopping) << "the run never held the signals";
+
+  EXPECT_EQ(run.status, 29) << "-1: still running 10 s after the signal";
+  EXPECT_EQ(fcntl(error, F_GETFL), flags) << "standard error's status flags changed";
+  if (terminal) {
+    termios after{};
+    ASSERT_EQ(tcgetattr(error, &after), 0);
+    EXPECT_EQ(after.c_iflag, settings.c_iflag);
+    EXPECT_EQ(after.c_oflag, settings.c_oflag);
+    EXPECT_EQ(after.c_cflag, settings.c_cflag);
+    EXPECT_EQ(after.c_lflag, settings.c_lflag);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Environment, StalledStreams,
     ::testing::Values(
-        StalledError{"FatalStop",
-                     {{"ped.txt", kRemove}},
-                     "",
-                     29,
-                     {"torvalen: error 29: instruction line 1: cannot read the pedigree file: it does not exist, "
-                      "channel 11, file ",
-                      "/ped.txt"}},
-        StalledError{"RunWritingAResult",
-                     {{"ped.txt", founders(4000)}},
-                     "TVN_InbrCoef.txt",
-                     128 + SIGTERM,
-                     {" Run interrupted by signal 15; result files may be incomplete"}}),
+        StalledStream{"TerminalWhoseReaderStopped", StalledStream::Error::kTerminalReaderStopped,
+                      false},
+        StalledStream{"TerminalPausedByXoff", StalledStream::Error::kTerminalPaused, false},
+        StalledStream{"StandardErrorAndLogFullPipes", StalledStream::Error::kFullPipe, true}),
     [](const auto& info) { return info.param.name; });
 
 // ------------------------------------------------------------ arguments
