@@ -48,6 +48,7 @@ class ReadAhead {
                                 // or cannot be read
     bool unreadable = false;    // the record cannot be read as values
     bool slash_inside = false;  // a slash cut a value it took (see RecordSplitter)
+    // Noted only by a pass that keeps a value whole (see note_values):
     bool cut = false;           // a value kept at a fixed length was longer, and was cut
     std::string decimal_comma;  // a value kept whole, written with a decimal comma
                                 // (see RecordSplitter::decimal_comma); empty when none
@@ -101,21 +102,14 @@ class ReadAhead {
       record.unreadable = split != kReadOk && split != kRecordShort;
       record.slash_inside = splitter_.slash_inside();
       ++read_;
-      bool cut = false;
       if (record.complete) {
         for (size_t k = 0; k < kept_.size(); ++k) {
-          const std::string_view value = splitter_.value(k);
-          const size_t length = kept_[k].length;
-          assign(record.fields[k], value, length);
-          cut |= length > 0 && value.size() > length;
+          assign(record.fields[k], splitter_.value(k), kept_[k].length);
         }
         on_read(record);
       }
-      record.cut = cut;
-      // Only a pass that keeps a value whole (a number) looks for a
-      // decimal comma: the passes over IDs pay nothing for it.
       if (keeps_whole_) [[unlikely]]
-        note_decimal_comma(record, text);
+        note_values(record, text);
       const size_t half = depth_ / 2;
       if (half > 0 && read_ - handed_ > half) {
         Record& ahead = ring_[(read_ - 1 - half) % depth_];
@@ -127,13 +121,22 @@ class ReadAhead {
   }
 
  private:
-  // Sets record.decimal_comma from the first value kept whole that is
-  // written with one, in `text`, the record as read.
-  void note_decimal_comma(Record& record, std::string_view text) const {
+  // Notes what a pass must warn about in the values of `record`, read from
+  // `text`: an ID cut to its length, a number written with a decimal comma.
+  // Only a pass that keeps a value whole, a number, asks: the one pass over
+  // the coefficient file. The passes over IDs alone leave the cut IDs to
+  // their counting pass and pay nothing here.
+  void note_values(Record& record, std::string_view text) const {
+    record.cut = false;
     record.decimal_comma.clear();
     if (!record.complete) return;
-    for (size_t k = 0; k < kept_.size() && record.decimal_comma.empty(); ++k) {
-      if (kept_[k].length == 0) record.decimal_comma.assign(splitter_.decimal_comma(k, text));
+    for (size_t k = 0; k < kept_.size(); ++k) {
+      const size_t length = kept_[k].length;
+      if (length > 0) {
+        record.cut = record.cut || splitter_.value(k).size() > length;
+      } else if (record.decimal_comma.empty()) {
+        record.decimal_comma.assign(splitter_.decimal_comma(k, text));
+      }
     }
   }
   static bool any_whole(const std::vector<KeptField>& kept) {
