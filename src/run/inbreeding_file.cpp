@@ -42,42 +42,38 @@ constexpr double kRoundingNoise = 1e-12;
 // 59 too: it would read as the value before the comma.
 void read_coefficient(const std::string& value, const std::string& written, std::string_view id,
                       long line, const InputChannel& channel, double& coefficient) {
-  const std::string quoted_id = " of " + std::string(id);
+  const std::string of_id = " of " + std::string(id);
   if (!written.empty()) {
     std::string point(written);
     std::replace(point.begin(), point.end(), ',', '.');
     stop_on_coefficient(fatal::kSyntaxError,
-                        "\"" + written + "\"" + quoted_id + " has a decimal comma; write " + point,
+                        "\"" + written + "\"" + of_id + " has a decimal comma; write " + point,
                         line, channel);
   }
   const int status = read_free_form_status(value, {coefficient});
   if (status == fatal::kEndOfFile) {
-    stop_on_coefficient(status, "of " + std::string(id) + " holds no value", line, channel);
+    stop_on_coefficient(status, of_id.substr(1) + " holds no value", line, channel);
   }
-  if (status != kReadOk) {
-    stop_on_coefficient(
-        status,
-        "\"" + value + "\"" + quoted_id +
-            (status == fatal::kConversionError ? " lies outside 0 to 1" : " is not a number"),
-        line, channel);
+  if (status != kReadOk && status != fatal::kConversionError) {
+    stop_on_coefficient(status, "\"" + value + "\"" + of_id + " is not a number", line, channel);
   }
   // Another program's rounding of 0 or 1 (such as -1.1e-16) is that bound.
-  if (coefficient < 0.0 && coefficient >= -kRoundingNoise) {
+  if (status == kReadOk && coefficient < 0.0 && coefficient >= -kRoundingNoise) {
     coefficient = 0.0;
-  } else if (coefficient > 1.0 && coefficient - 1.0 <= kRoundingNoise) {
+  } else if (status == kReadOk && coefficient > 1.0 && coefficient - 1.0 <= kRoundingNoise) {
     coefficient = 1.0;
   }
-  if (!(coefficient >= 0.0 && coefficient <= 1.0)) {
+  if (status != kReadOk || !(coefficient >= 0.0 && coefficient <= 1.0)) {
     stop_on_coefficient(fatal::kConversionError,
-                        "\"" + value + "\"" + quoted_id + " lies outside 0 to 1", line, channel);
+                        "\"" + value + "\"" + of_id + " lies outside 0 to 1", line, channel);
   }
 }
 
-// Whether the individual of `old_number` has an unknown parent. Only the
-// rows of individuals with a record hold parents.
+// Whether the individual of `old_number` has an unknown parent. A parent
+// without a record has a row of zeros.
 bool has_unknown_parent(const Pedigree& pedigree, int32_t old_number) {
   const auto row = static_cast<size_t>(old_number);
-  if (old_number > pedigree.NREC || row >= pedigree.PED.size()) return true;
+  if (row >= pedigree.PED.size()) return true;
   const Parents& parents = pedigree.PED[row];
   return parents[0] == 0 || parents[1] == 0;
 }
