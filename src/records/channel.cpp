@@ -14,6 +14,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "records/control_bytes.h"
 #include "records/fatal_stop.h"
 #include "records/interrupt_stop.h"
 #include "records/log_view.h"
@@ -26,6 +27,9 @@ namespace {
 constexpr size_t kBlockSize = size_t{1} << 20;
 // First size of an input buffer; it doubles for longer records.
 constexpr size_t kInputBufferSize = size_t{1} << 20;
+// How far into a file a read looks for the NUL bytes of a file that is not
+// text.
+constexpr size_t kPlainTextLook = size_t{64} << 10;
 
 // The registry of open channels. Never destroyed, so that a stop from a
 // static destructor still finds it.
@@ -102,6 +106,12 @@ OutputChannel& OutputChannel::console() {
 }
 
 void OutputChannel::end_record() {
+  if (this == &console()) {
+    // The record being ended starts after the last line end still buffered.
+    const size_t last_end = buffer_.rfind('\n');
+    const size_t start = last_end == std::string::npos ? 0 : last_end + 1;
+    mask_control_bytes(buffer_.data() + start, buffer_.size() - start);
+  }
   buffer_.append("\r\n", 2);
   if (log_store_ != nullptr) {
     keep_log_record();
@@ -264,22 +274,22 @@ void InputChannel::start() {
   // Spreadsheet programs start a UTF-8 file with EF BB BF.
   if (opens_with("\xEF\xBB\xBF"sv)) begin_ = 3;
 
-  // Text without a mark in UTF-16 holds a NUL in every other byte, and so
-  // does most binary data early on. The look goes no further than the first
-  // record that holds anything within what the first reads brought, so that
-  // a file without line ends is not read whole for it.
-  size_t at = begin_;
-  long line = 1;
-  for (; at < end_; ++at) {
-    const char c = buffer_[at];
-    if (c == '\r' || (c == '\n' && (at == begin_ || buffer_[at - 1] != '\r'))) {
-      ++line;
-    } else if (c != '\n' && c != ' ' && c != '\t') {
-      break;
-    }
+  // Text without a mark in UTF-16 holds a NUL in every other byte, and
+  // compressed data, pictures and other binary files hold one early on,
+  // though perhaps not in their first line (a PNG's signature ends with a
+  // line end). The look goes no further than the first 64 KB, so that a
+  // large file is not read whole for it.
+  while (end_ - begin_ < kPlainTextLook && fill()) {
   }
-  const size_t stop = find_line_end(at);
-  if (std::memchr(buffer_.data() + at, '\0', stop - at) != nullptr) {
+  const size_t look_end = std::min(end_, begin_ + kPlainTextLook);
+  const void* nul = std::memchr(buffer_.data() + begin_, '\0', look_end - begin_);
+  if (nul != nullptr) {
+    const size_t at = static_cast<size_t>(static_cast<const char*>(nul) - buffer_.data());
+    long line = 1;
+    for (size_t i = begin_; i < at; ++i) {
+      const char c = buffer_[i];
+      if (c == '\r' || (c == '\n' && (i == begin_ || buffer_[i - 1] != '\r'))) ++line;
+    }
     stop_not_plain_text("line " + std::to_string(line) +
                         " holds a NUL byte, as text in UTF-16 without a byte order mark and "
                         "compressed or other binary data do");

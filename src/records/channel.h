@@ -106,8 +106,8 @@ class OutputChannel {
 // the very start of the file is no part of the first record.
 //
 // Only plain text is read: a file that opens with a UTF-16 or UTF-32 byte
-// order mark or the gzip signature, or whose first record that holds
-// anything holds a NUL byte, stops the run with 11 when it is opened, and
+// order mark or the gzip signature, or whose first 64 KB hold a NUL byte,
+// stops the run with 11 when it is opened, and
 // again when it is rewound, before any of its records is used. A read that
 // fails stops the run with 12; it never passes as the end of the file.
 class InputChannel {

@@ -145,8 +145,10 @@ TEST(InputChannel, RecordEnds) {
       {"empty records", "\n\r\n\n", {"", "", ""}},
       {"empty file", "", {}},
       {"blanks stay", "  a b  \n", {"  a b  "}},
-      // Only a NUL in the first record that holds anything means binary data.
-      {"a NUL after the first record is part of it", "a\nb\0c\n"s, {"a", "b\0c"s}},
+      // Only a NUL in the first 64 KB means binary data.
+      {"a NUL beyond the first 64 KB is part of its record",
+       "a\n" + std::string(65536, 'x') + "\nb\0c\n"s,
+       {"a", std::string(65536, 'x'), "b\0c"s}},
       {"bytes of a mark later in the file", "a\n\xFF\xFE\n", {"a", "\xFF\xFE"}},
       // A UTF-8 byte order mark opening the file is no part of its first record.
       {"byte order mark",
@@ -392,12 +394,13 @@ TEST(InputChannel, CrOnlyFileIsReadAsItComes) {
   EXPECT_EQ(last, "ID" + std::to_string(count) + " S D");
 }
 
-// The look for binary data goes no further than the first read: a file
-// without a line end, still being written, is opened before it ends.
+// The look for binary data goes no further than 64 KB: a file without a
+// line end, still being written, is opened before it ends.
 TEST(InputChannel, PlainTextCheckWaitsForNoLineEnd) {
   std::atomic<bool> opened = false;
   FedPipe pipe;
-  const std::string content(60'000, 'x');
+  // Longer than the look for NUL bytes, which must stop at 64 KB.
+  const std::string content(200'000, 'x');
   pipe.feed(content, &opened);
   {
     InputChannel channel(unit::kInput, pipe.path());
@@ -494,6 +497,10 @@ TEST(ChannelDeathTest, NotPlainTextStopsWith11) {
       {"UTF-16 LE without a mark, first line empty", "\n\0A\0\n\0"s, "line 2" + nul_byte},
       {"UTF-16 BE without a mark, first line empty", "\0\n\0A\0\n"s, "line 1" + nul_byte},
       {"after blank lines of every line end", " \r\n\t\n\r x\0y\n"s, "line 4" + nul_byte},
+      // A PNG's signature is a line of text; its first chunk's length is not.
+      {"a PNG", "\x89PNG\r\n\x1A\n\0\0\0\rIHDR"s, "line 3" + nul_byte},
+      {"a NUL in the last byte of the first 64 KB", std::string(65535, 'x') + "\0"s,
+       "line 1" + nul_byte},
       {"after a UTF-8 mark",
        "\xEF\xBB\xBF"
        "A\0\n"s,

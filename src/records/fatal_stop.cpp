@@ -5,8 +5,10 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "records/channel.h"
+#include "records/control_bytes.h"
 #include "records/interrupt_stop.h"
 #include "records/open_channels.h"
 #include "records/write_all.h"
@@ -33,6 +35,13 @@ class LineBuffer {
     data_[size_++] = '\n';
   }
   void clear() { size_ = 0; }
+  // This ended record as a terminal is shown it: the bytes of an input that
+  // would control the terminal as `?`, the CR LF kept.
+  void show_into(LineBuffer& shown) const {
+    std::memcpy(shown.data_, data_, size_);
+    shown.size_ = size_;
+    mask_control_bytes(shown.data_, size_ >= 2 ? size_ - 2 : 0);
+  }
   const char* data() const { return data_; }
   size_t size() const { return size_; }
 
@@ -61,8 +70,10 @@ void add_absolute_path(LineBuffer& line, std::string_view path) {
 // is the run's ending, and this its one write to standard error, so the
 // budget is the stream's whole one.
 void write_to_stderr(const LineBuffer& line) {
+  static LineBuffer shown;
+  line.show_into(shown);
   RoomWait wait;
-  (void)write_all(STDERR_FILENO, line.data(), line.size(), &wait);
+  (void)write_all(STDERR_FILENO, shown.data(), shown.size(), &wait);
 }
 
 // The diagnostic goes to standard error, then to the log, so that a log read

@@ -174,7 +174,8 @@ void Format::render(std::span<const LineItem> items, std::string& out) const {
         break;
       }
       case Descriptor::Kind::kI: {
-        const auto* integer = std::get_if<int32_t>(&item);
+        int64_t storage = 0;
+        const int64_t* integer = line_integer(item, storage);
         if (integer == nullptr) mismatch();
         append_integer(out, *integer, d.width);
         break;
@@ -188,7 +189,7 @@ void Format::render(std::span<const LineItem> items, std::string& out) const {
       case Descriptor::Kind::kG:
         if (const auto* text = std::get_if<std::string_view>(&item)) {
           out.append(*text);
-        } else if (const auto* integer = std::get_if<int32_t>(&item)) {
+        } else if (int64_t storage = 0; const int64_t* integer = line_integer(item, storage)) {
           append_integer(out, *integer, 0);
         } else {
           append_general_real(out, std::get<double>(item));

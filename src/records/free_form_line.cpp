@@ -1,5 +1,7 @@
 #include "records/free_form_line.h"
 
+#include <charconv>
+
 #include "records/number_format.h"
 
 namespace torvalen {
@@ -8,6 +10,16 @@ namespace {
 constexpr size_t kRecordWidth = 80;
 constexpr size_t kIntegerWidth = 12;
 constexpr size_t kRealWidth = 24;
+// A 64-bit count keeps the 32-bit layout while it fits, and widens only
+// beyond it, so that a count never turns into asterisks.
+size_t integer_width(int64_t value) {
+  constexpr int64_t kLargestInWidth = 99'999'999'999;  // 11 digits after the blank
+  if (value <= kLargestInWidth && value >= -kLargestInWidth / 10) return kIntegerWidth;
+  char digits[24];
+  const auto result = std::to_chars(digits, digits + sizeof digits, value);
+  return static_cast<size_t>(result.ptr - digits) + 1;
+}
+
 // Longest piece of a text that fits after the opening blank.
 constexpr size_t kTextPiece = kRecordWidth - 1;
 
@@ -49,10 +61,12 @@ void lay_out(std::string& out, std::span<const LineItem> items, EndRecord end_re
       }
       after_number = false;
     } else {
-      size_t width = std::holds_alternative<int32_t>(item) ? kIntegerWidth : kRealWidth;
+      int64_t storage = 0;
+      const int64_t* integer = line_integer(item, storage);
+      size_t width = integer != nullptr ? integer_width(*integer) : kRealWidth;
       if (column() + width > kRecordWidth) new_record();
-      if (const auto* integer = std::get_if<int32_t>(&item)) {
-        append_integer(out, *integer, static_cast<int>(kIntegerWidth));
+      if (integer != nullptr) {
+        append_integer(out, *integer, static_cast<int>(width));
       } else {
         append_free_real(out, std::get<double>(item));
       }

@@ -13,9 +13,19 @@
 
 namespace torvalen {
 
-// One item of an output statement. Integers must be 32-bit and reals
-// 64-bit; other arithmetic types do not convert silently.
-using LineItem = std::variant<std::string_view, int32_t, double>;
+// One item of an output statement. Integers are 32-bit, or 64-bit for
+// counts that have no bound (the records of a file), and reals 64-bit;
+// other arithmetic types do not convert silently.
+using LineItem = std::variant<std::string_view, int32_t, int64_t, double>;
+
+// The integer an item holds, 32- or 64-bit; null for a text or a real.
+inline const int64_t* line_integer(const LineItem& item, int64_t& storage) {
+  if (const auto* small = std::get_if<int32_t>(&item)) {
+    storage = *small;
+    return &storage;
+  }
+  return std::get_if<int64_t>(&item);
+}
 
 // Writes `items` to `channel` as one free-form output statement: one or
 // more records, each ended with CR LF. An empty list writes an empty record.

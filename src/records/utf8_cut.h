@@ -7,6 +7,10 @@
 
 namespace torvalen {
 
+// Whether `value` is cut when kept in `limit` bytes: the one test of every
+// pass that warns about a cut ID.
+inline bool is_cut(std::string_view value, size_t limit) { return value.size() > limit; }
+
 // The length of `text` cut to at most `limit` bytes. When the first byte cut
 // off continues a UTF-8 character that began within the limit, that
 // character is dropped whole; text that is not UTF-8 there (Latin-1, say)

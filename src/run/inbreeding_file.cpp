@@ -11,6 +11,7 @@
 #include "records/free_form_read.h"
 #include "records/record_values.h"
 #include "records/utf8_cut.h"
+#include "run/count_lines.h"
 #include "run/id_read_ahead.h"
 #include "run/instruction_checks.h"
 #include "run/read_error_warning.h"
@@ -126,14 +127,6 @@ int32_t known_parents_unnamed(const Pedigree& pedigree, const std::vector<uint8_
   return missing;
 }
 
-// Writes `text` and `count` to the console and to `log`, when `count` is
-// above 0.
-void count_on_console_and_log(std::string_view text, int32_t count, OutputChannel& log) {
-  if (count <= 0) return;
-  write_free_form(OutputChannel::console(), {text, count});
-  write_free_form(log, {text, count});
-}
-
 }  // namespace
 
 void read_inbreeding_file(const Settings& settings, std::string_view file_name,
@@ -167,8 +160,8 @@ void read_inbreeding_file(const Settings& settings, std::string_view file_name,
   // file left out are counted.
   std::vector<uint8_t> named(static_cast<size_t>(pedigree.N) + 1, 0);
   bool any_named = false;
-  int32_t ids_cut = 0;
-  int32_t unknown_parent_taken_as_0 = 0;
+  FirstPassCounts counts;
+  int64_t unknown_parent_taken_as_0 = 0;
   records.start_here();
   while (const auto* record = records.next(0, 1)) {
     if (record->slash_inside) log_slash_inside(channel, record->line, log);
@@ -178,11 +171,12 @@ void read_inbreeding_file(const Settings& settings, std::string_view file_name,
     }
     if (!record->complete) {
       log_too_few_values(channel, record->line, log);
+      ++counts.skipped;
       continue;
     }
     if (record->cut) {
       log_id_cut(channel, record->line, log);
-      ++ids_cut;
+      ++counts.ids_cut;
     }
     const std::string_view id = trim_right(record->fields[0]);
     const int32_t old_number = table.GETINDEX(record->extra.key[0]);
@@ -212,13 +206,12 @@ void read_inbreeding_file(const Settings& settings, std::string_view file_name,
     }
   }
   channel.close();
-  warn_ids_cut(ids_cut);
+  write_first_pass_counts(counts);
 
   if (!any_named) stop_on_no_id_named(settings, first_record, table, channel);
-  count_on_console_and_log(" Individuals with known parents and no coefficient (F = 0): ",
-                           known_parents_unnamed(pedigree, named), log);
-  count_on_console_and_log(
-      " Coefficients above 0 with an unknown parent, taken as 0: ", unknown_parent_taken_as_0, log);
+  OutputChannel* console = &OutputChannel::console();
+  write_count(count_text::kNoCoefficient, known_parents_unnamed(pedigree, named), {console, &log});
+  write_count(count_text::kTakenAsZero, unknown_parent_taken_as_0, {console, &log});
 }
 
 }  // namespace torvalen

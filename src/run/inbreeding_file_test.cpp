@@ -120,7 +120,9 @@ TEST(InbreedingFile, UnreadableRecordIsSkippedAndASlashInsideAValueNamed) {
   EXPECT_EQ(log, unreadable + slash(3) +
                      file_line(" Too few values; record skipped. Check ", file, 3) + slash(4) +
                      no_coefficient(1));
-  EXPECT_EQ(console, unreadable + no_coefficient(1));
+  EXPECT_EQ(console, unreadable +
+                         testing::count_line(" Records skipped, too few values or no ID: ", 1) +
+                         no_coefficient(1));
 }
 
 // Individuals with both parents known that the file leaves out are counted

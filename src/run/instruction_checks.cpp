@@ -12,6 +12,7 @@
 
 #include "records/channel.h"
 #include "records/fatal_stop.h"
+#include "records/utf8_characters.h"
 
 namespace torvalen {
 
@@ -321,6 +322,13 @@ void check_instructions(const Settings& s) {
           fatal::kBadInstruction,
           "instruction line 6: the side \"" + s.side_word + "\" is neither \"left\" nor \"right\"",
           place);
+    }
+    // Only one character can be found at one position.
+    if (const size_t characters = Characters(s.MARKER).count(); characters > 1) {
+      fatal_stop(fatal::kBadInstruction,
+                 "instruction line 6: the marker \"" + s.MARKER + "\" holds " +
+                     std::to_string(characters) + " characters; give one",
+                 place);
     }
     if (s.MARKERPOS < 1 || s.MARKERPOS > kIdLength) {
       fatal_stop(fatal::kBadInstruction,

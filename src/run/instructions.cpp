@@ -213,7 +213,14 @@ void READINSTRUCTIONS(Settings& s) {
     s.UNKNOWNMODE = 1;
   } else if (trim_right(KEYWORD) == "multiple") {
     std::string SIDE(8, ' ');
-    reader.read_values(line6, {KEYWORD, s.MARKER, SIDE, s.MARKERPOS});
+    // The marker is read whole, so that a character of several bytes stays
+    // whole and a marker of several characters can be refused by name.
+    std::string marker(kIdLength, '\0');  // no marker is longer than an ID
+    reader.read_values(line6, {KEYWORD, marker, SIDE, s.MARKERPOS});
+    if (marker.find_first_not_of('\0') != std::string::npos) {
+      const std::string_view written = trim_right(marker);
+      s.MARKER = written.empty() ? std::string(" ") : std::string(written);
+    }
     MAKELOWER(SIDE);
     s.side_word = trim_right(SIDE);
     s.LEFTSIDE = s.side_word == "left";

@@ -112,9 +112,9 @@ INSTANTIATE_TEST_SUITE_P(
                    EXPECT_EQ(s.UNKNOWNMODE, 2);
                    EXPECT_FALSE(s.LEFTSIDE);
                  }},
-        LineCase{"NullSideIsRight", 6, "multiple XY,,3",
+        LineCase{"NullSideIsRight", 6, "multiple X,,3",
                  [](const Settings& s) {
-                   EXPECT_EQ(s.MARKER, "X");  // cut to one character
+                   EXPECT_EQ(s.MARKER, "X");
                    EXPECT_FALSE(s.LEFTSIDE);
                    EXPECT_EQ(s.MARKERPOS, 3);
                  }},

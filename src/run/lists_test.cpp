@@ -110,8 +110,11 @@ TEST(Lists, NullFirstValueIsABlankIdAndARecordWithoutValueIsSkipped) {
   EXPECT_EQ(run.log, count_line(kInclCount, 1) +
                          file_line(" Too few values; record skipped. Check ", run.comp_file, 3) +
                          count_line(kCompCount, 3) + blank_id + blank_id);
-  EXPECT_EQ(run.console,
-            std::string(kInclProgress) + std::string(kCompProgress) + blank_id + blank_id);
+  // The record skipped is counted on the console at the end of the first
+  // pass, before the second pass warns.
+  EXPECT_EQ(run.console, std::string(kInclProgress) + std::string(kCompProgress) +
+                             count_line(" Records skipped, too few values or no ID: ", 1) +
+                             blank_id + blank_id);
 }
 
 // Both passes skip a record that cannot be read and go on with the next;

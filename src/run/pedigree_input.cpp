@@ -9,6 +9,8 @@
 #include "records/fatal_stop.h"
 #include "records/free_form_line.h"
 #include "records/record_values.h"
+#include "records/utf8_characters.h"
+#include "run/count_lines.h"
 #include "run/counting_pass.h"
 #include "run/id_read_ahead.h"
 #include "run/instruction_checks.h"
@@ -16,18 +18,6 @@
 #include "tables/modhashfun.h"
 
 namespace torvalen {
-
-namespace {
-
-// A pass after the first met other records than the first pass counted.
-[[noreturn]] void stop_changed(const InputChannel& channel) {
-  fatal_stop(fatal::kFileChanged,
-             "the pedigree file changed while it was read: a later pass met other records "
-             "than the first",
-             FatalPlace{channel.number(), channel.path()});
-}
-
-}  // namespace
 
 int32_t GETNUMBERFIELDSINRECORD(InputChannel& channel) {
   std::string_view first;
@@ -47,18 +37,34 @@ bool REALPARENT(const Settings& settings, std::string_view ANIMAL) {
   if (settings.UNKNOWNMODE == 1) return id != trimmed(settings.UNKNOWNCODE);
   const int32_t position = settings.MARKERPOS;
   if (position < 1 || position > kIdLength) return true;  // names no character
-  const char marker = settings.MARKER.empty() ? ' ' : settings.MARKER[0];
+  const std::string_view marker =
+      settings.MARKER.empty() ? std::string_view(" ") : std::string_view(settings.MARKER);
   // The marker is looked for in the ID moved to the left or to the right
   // within its 25 characters; a position beyond the ID's text is a blank.
-  const auto length = static_cast<int32_t>(ANIMAL.size());
-  int32_t index;
+  if (is_ascii(ANIMAL)) [[likely]] {
+    // One byte a character: the position is an index.
+    const auto length = static_cast<int32_t>(ANIMAL.size());
+    int32_t index;
+    if (settings.LEFTSIDE) {
+      const size_t first = ANIMAL.find_first_not_of(' ');
+      index =
+          (first == std::string_view::npos ? length : static_cast<int32_t>(first)) + position - 1;
+    } else {
+      index = static_cast<int32_t>(id.size()) - position;
+    }
+    const char found = (index >= 0 && index < length) ? ANIMAL[static_cast<size_t>(index)] : ' ';
+    return marker.size() != 1 || found != marker[0];
+  }
+  // Positions count characters: those of UTF-8 text, bytes where the ID is
+  // not UTF-8.
+  std::string_view found;
   if (settings.LEFTSIDE) {
     const size_t first = ANIMAL.find_first_not_of(' ');
-    index = (first == std::string_view::npos ? length : static_cast<int32_t>(first)) + position - 1;
+    found = Characters(ANIMAL.substr(first)).from_left(static_cast<size_t>(position));
   } else {
-    index = static_cast<int32_t>(id.size()) - position;
+    found = Characters(id).from_right(static_cast<size_t>(position));
   }
-  const char found = (index >= 0 && index < length) ? ANIMAL[static_cast<size_t>(index)] : ' ';
+  if (found.empty()) found = " ";
   return found != marker;
 }
 
@@ -70,51 +76,41 @@ int32_t pedigree_capacity(int32_t records) {
   return static_cast<int32_t>(capacity);
 }
 
-void read_pedigree(const Settings& settings, std::string_view file_name, Pedigree& pedigree,
-                   OutputChannel& log) {
-  OutputChannel& console = OutputChannel::console();
-  InputChannel channel(unit::kInput, file_name);
+namespace {
 
-  const int32_t NFIELDS = GETNUMBERFIELDSINRECORD(channel);
-  std::string_view first;
-  const bool has_record = channel.peek_record(first);
-  check_pedigree_field_numbers(settings, has_record, first, NFIELDS, channel);
+// A pass after the first met other records than the first pass counted.
+[[noreturn]] void stop_changed(const InputChannel& channel) {
+  fatal_stop(fatal::kFileChanged,
+             "the pedigree file changed while it was read: a later pass met other records "
+             "than the first",
+             FatalPlace{channel.number(), channel.path()});
+}
+
+// The kept fields of a pedigree record: individual, sire, dam, counted
+// from 0.
+std::vector<KeptField> pedigree_fields(const Settings& settings) {
   const auto field = [](int32_t number) { return static_cast<size_t>(number) - 1; };
-  // The kept fields: individual, sire, dam.
-  const std::vector<KeptField> kept = {{field(settings.IFIELDANIM), kIdLength},
-                                       {field(settings.IFIELDSIRE), kIdLength},
-                                       {field(settings.IFIELDDAM), kIdLength}};
+  return {{field(settings.IFIELDANIM), kIdLength},
+          {field(settings.IFIELDSIRE), kIdLength},
+          {field(settings.IFIELDDAM), kIdLength}};
+}
 
-  // Every pass skips the same records: those with too few values, a blank
-  // ID or that cannot be read. They are logged here, once, and so are the
-  // IDs cut to 25 bytes.
-  const int32_t count = count_data_records(
-      channel, {kept[0].number, kept[1].number, kept[2].number}, BlankId::kSkipped, log);
-  pedigree.NREC = count;
-  write_free_form(log,
-                  {" Number of individuals with a record in the pedigree file: ", pedigree.NREC});
+// Whether a later pass uses `record`: the counting pass skipped (and logged)
+// the records with too few values, a blank ID or that cannot be read.
+bool used(const IdReadAhead::Record& record) {
+  return record.complete && !is_blank_id(record.fields[0]);
+}
 
-  pedigree.CAP = pedigree_capacity(count);
-  pedigree.PED.assign(static_cast<size_t>(pedigree.CAP) + 1, Parents{0, 0});
-
-  // The individuals and parents passes read some records ahead and start the
-  // table lookups of their IDs early: the lookups of one million IDs wait on
-  // memory, and so they wait side by side instead of one after the other.
-  // Both count the records they use as the first pass did; any other count
-  // means that the file changed, and the run stops before a record beyond
-  // the count is used.
+// The individuals pass: enters each record's individual in the ID table, in
+// file order, and returns the old number of each record's individual (entry
+// 0 unused), which the parents pass would otherwise look up again. A
+// repeated ID is logged and adds no individual.
+std::vector<int32_t> read_individuals(const Settings& settings, IdReadAhead& records, int32_t count,
+                                      const InputChannel& channel, Pedigree& pedigree,
+                                      OutputChannel& log) {
   TABLECHAR_T& table = pedigree.IDTABLE;
-  IdReadAhead records(channel, kept, table);  // kept fields 0, 1, 2: individual, sire, dam
-  const auto used = [](const auto& record) {
-    return record.complete && !is_blank_id(record.fields[0]);
-  };
-
-  write_free_form(console, {" Reading & storing individuals from pedigree ..."});
   int32_t ISEQCODE = 0;
   bool ISNEW = false;
-  // The old number of each record's individual, kept for the parents pass,
-  // which reads the same records: its lookup of the individual would give
-  // the same number again.
   std::vector<int32_t> individual_of_record(static_cast<size_t>(count) + 1, 0);
   int32_t record_number = 0;
   records.start();
@@ -137,14 +133,23 @@ void read_pedigree(const Settings& settings, std::string_view file_name, Pedigre
     }
   }
   if (record_number != count) stop_changed(channel);
+  return individual_of_record;
+}
 
-  write_free_form(console, {" Reading & storing parents from pedigree ..."});
+// The parents pass: stores the parents of every record, a repeated one
+// included, in PED; a parent without a record of its own becomes a new
+// individual, logged once. Only real parents are looked up.
+void read_parents(const Settings& settings, IdReadAhead& records,
+                  const std::vector<int32_t>& individual_of_record, const InputChannel& channel,
+                  Pedigree& pedigree, OutputChannel& log) {
+  TABLECHAR_T& table = pedigree.IDTABLE;
+  const auto count = static_cast<int32_t>(individual_of_record.size() - 1);
+  bool ISNEW = false;
   pedigree.NPARENTNOREC = 0;
   static constexpr std::string_view kMissingParent[2] = {" Sire ID not in pedigree file. Check ",
                                                          " Dam ID not in pedigree file. Check "};
-  record_number = 0;
+  int32_t record_number = 0;
   records.start();
-  // Only real parents are looked up.
   const auto real_parent = [&settings](size_t, const std::string& id) {
     return REALPARENT(settings, id);
   };
@@ -155,7 +160,7 @@ void read_pedigree(const Settings& settings, std::string_view file_name, Pedigre
     // The individual must be the one this record gave in the individuals
     // pass. Individuals were entered in file order, so these reads of the
     // stored IDs walk through memory in order.
-    ISEQCODE = individual_of_record[static_cast<size_t>(record_number)];
+    const int32_t ISEQCODE = individual_of_record[static_cast<size_t>(record_number)];
     if (std::memcmp(table.GET(ISEQCODE).data(), record->fields[0].data(), kIdLength) != 0) {
       stop_changed(channel);
     }
@@ -180,6 +185,55 @@ void read_pedigree(const Settings& settings, std::string_view file_name, Pedigre
     }
   }
   if (record_number != count) stop_changed(channel);
+}
+
+// The individuals with a record whose sire and dam are one individual.
+int32_t count_selfed(const Pedigree& pedigree) {
+  int32_t selfed = 0;
+  for (int32_t old_number = 1; old_number <= pedigree.NREC; ++old_number) {
+    const Parents& parents = pedigree.PED[static_cast<size_t>(old_number)];
+    if (parents[0] == parents[1] && parents[0] != 0) ++selfed;
+  }
+  return selfed;
+}
+
+}  // namespace
+
+void read_pedigree(const Settings& settings, std::string_view file_name, Pedigree& pedigree,
+                   OutputChannel& log) {
+  OutputChannel& console = OutputChannel::console();
+  InputChannel channel(unit::kInput, file_name);
+
+  const int32_t NFIELDS = GETNUMBERFIELDSINRECORD(channel);
+  std::string_view first;
+  const bool has_record = channel.peek_record(first);
+  check_pedigree_field_numbers(settings, has_record, first, NFIELDS, channel);
+  const std::vector<KeptField> kept = pedigree_fields(settings);
+
+  // Every pass skips the same records: those with too few values, a blank
+  // ID or that cannot be read. They are logged here, once, and so are the
+  // IDs cut to 25 bytes.
+  const int32_t count = count_data_records(
+      channel, {kept[0].number, kept[1].number, kept[2].number}, BlankId::kSkipped, log);
+  pedigree.NREC = count;
+  write_free_form(log,
+                  {" Number of individuals with a record in the pedigree file: ", pedigree.NREC});
+
+  pedigree.CAP = pedigree_capacity(count);
+  pedigree.PED.assign(static_cast<size_t>(pedigree.CAP) + 1, Parents{0, 0});
+
+  // The individuals and parents passes read some records ahead and start the
+  // table lookups of their IDs early: the lookups of one million IDs wait on
+  // memory, and so they wait side by side instead of one after the other.
+  // Both count the records they use as the first pass did; any other count
+  // means that the file changed, and the run stops before a record beyond
+  // the count is used.
+  IdReadAhead records(channel, kept, pedigree.IDTABLE);
+  write_free_form(console, {" Reading & storing individuals from pedigree ..."});
+  const std::vector<int32_t> individual_of_record =
+      read_individuals(settings, records, count, channel, pedigree, log);
+  write_free_form(console, {" Reading & storing parents from pedigree ..."});
+  read_parents(settings, records, individual_of_record, channel, pedigree, log);
 
   pedigree.N = pedigree.NREC + pedigree.NPARENTNOREC;
   // Parents without a record may outnumber the spare rows of CAP; every
@@ -189,18 +243,12 @@ void read_pedigree(const Settings& settings, std::string_view file_name, Pedigre
 
   // Selfing gives every offspring F of 0.5 or more: counted where a user
   // who never opens the log sees it.
-  int32_t selfed = 0;
-  for (int32_t old_number = 1; old_number <= pedigree.NREC; ++old_number) {
-    const Parents& parents = pedigree.PED[static_cast<size_t>(old_number)];
-    if (parents[0] == parents[1] && parents[0] != 0) ++selfed;
-  }
-  constexpr std::string_view kSelfed = " Individuals whose sire and dam are the same individual: ";
-  if (selfed > 0) write_free_form(console, {kSelfed, selfed});
-
+  const int32_t selfed = count_selfed(pedigree);
+  write_count(count_text::kSelfed, selfed, {&console});
   write_free_form(
       log, {" Number of parents without a record in the pedigree file: ", pedigree.NPARENTNOREC});
   write_free_form(log, {" New number of individuals in pedigree: ", pedigree.N});
-  if (selfed > 0) write_free_form(log, {kSelfed, selfed});
+  write_count(count_text::kSelfed, selfed, {&log});
   channel.close();
 }
 

@@ -17,7 +17,9 @@ namespace torvalen {
 int32_t GETNUMBERFIELDSINRECORD(InputChannel& channel);
 
 // False when `ANIMAL` (a 25-character ID) codes an unknown parent under the
-// settings of instruction line 6, true for a real parent.
+// settings of instruction line 6, true for a real parent. The marker is one
+// character, and its position counts characters: those of UTF-8 text, or
+// bytes where the ID is not UTF-8.
 bool REALPARENT(const Settings& settings, std::string_view ANIMAL);
 
 // The row capacity of PED and IPED for `records` counted records: 1.1 times

@@ -133,7 +133,7 @@ class ReadAhead {
     for (size_t k = 0; k < kept_.size(); ++k) {
       const size_t length = kept_[k].length;
       if (length > 0) {
-        record.cut = record.cut || splitter_.value(k).size() > length;
+        record.cut = record.cut || is_cut(splitter_.value(k), length);
       } else if (record.decimal_comma.empty()) {
         record.decimal_comma.assign(splitter_.decimal_comma(k, text));
       }

@@ -13,7 +13,7 @@ namespace {
 void write_file_line(OutputChannel& out, std::string_view text, const InputChannel& channel,
                      long line) {
   const LineItem items[] = {text, trim_right(channel.path()), std::string_view(" at line "),
-                            static_cast<int32_t>(line)};
+                            static_cast<int64_t>(line)};
   write_free_form(out, items);
 }
 
@@ -39,14 +39,7 @@ void log_no_id(const InputChannel& channel, long line, OutputChannel& log) {
 }
 
 void log_id_cut(const InputChannel& channel, long line, OutputChannel& log) {
-  write_file_line(log, " ID longer than 25 bytes cut to its first 25. Check ", channel, line);
-}
-
-void warn_ids_cut(int32_t records) {
-  if (records > 0) {
-    write_free_form(OutputChannel::console(),
-                    {" Records with an ID longer than 25 bytes, cut to 25: ", records});
-  }
+  write_file_line(log, " ID longer than 25 bytes cut to at most 25. Check ", channel, line);
 }
 
 }  // namespace torvalen

@@ -26,13 +26,9 @@ void log_too_few_values(const InputChannel& channel, long line, OutputChannel& l
 // record's individual ID is blank.
 void log_no_id(const InputChannel& channel, long line, OutputChannel& log);
 
-// Writes " ID longer than 25 bytes cut to its first 25. Check <file> at
-// line <line>" to `log`: two IDs that differ only after their 25th byte are
-// one individual.
+// Writes " ID longer than 25 bytes cut to at most 25. Check <file> at line
+// <line>" to `log`: the cut keeps whole UTF-8 characters, so it may keep
+// fewer than 25 bytes, and two IDs alike after the cut are one individual.
 void log_id_cut(const InputChannel& channel, long line, OutputChannel& log);
-// Writes " Records with an ID longer than 25 bytes, cut to 25: " and
-// `records` to the console, when `records` is above 0: once per file, after
-// the warnings of its first pass.
-void warn_ids_cut(int32_t records);
 
 }  // namespace torvalen

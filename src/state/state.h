@@ -41,7 +41,7 @@ struct Settings {
   int32_t IFIELDINBR = 0;
   int32_t UNKNOWNMODE = 0;  // 1 single code, 2 marker character, 0 neither
   std::string UNKNOWNCODE = std::string(kIdLength, '\0');
-  std::string MARKER = std::string(1, '\0');
+  std::string MARKER = std::string(1, '\0');  // one character, of one or more bytes
   int32_t MARKERPOS = 0;
   bool LEFTSIDE = false;
   int32_t NQUANT = 0;

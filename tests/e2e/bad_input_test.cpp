@@ -20,6 +20,8 @@
 namespace torvalen::testing {
 namespace {
 
+using namespace std::string_literals;
+
 // Every row changes the base job: founders A and B, their full sibs C and
 // D; C and D form the reference population, A and C are reported on.
 
@@ -82,12 +84,16 @@ std::string chain_offspring_first(int generations) {
 // Bytes that are no ID of the pedigree and hold no quote, comma, slash or
 // digit: control characters, DEL and bytes above 127, with blanks, TABs
 // and line feeds between them. A fixed generator keeps it the same.
-std::string binary_garbage(size_t size) {
+// Without NUL bytes, it passes for text: a file crafted to reach the
+// terminal.
+enum class Nul { kHeld, kNone };
+std::string binary_garbage(size_t size, Nul nul = Nul::kHeld) {
   std::string text;
   uint32_t state = 12345;
   while (text.size() < size) {
     state = state * 1103515245u + 12345u;
     const auto byte = static_cast<unsigned char>(state >> 16);
+    if (byte == 0 && nul == Nul::kNone) continue;
     if (byte < 0x09 || (byte >= 0x0e && byte < 0x20) || byte >= 0x7f || byte == ' ' ||
         byte == '\t' || byte == '\n') {
       text.push_back(static_cast<char>(byte));
@@ -124,9 +130,12 @@ std::vector<std::string> not_plain_text(const std::string& found, int channel,
               std::to_string(channel) + ", file ",
           "/" + file};
 }
-const std::string kNulByte =
-    "line 1 holds a NUL byte, as text in UTF-16 without a byte order mark and compressed or other "
-    "binary data do";
+std::string nul_byte_at(int line) {
+  return "line " + std::to_string(line) +
+         " holds a NUL byte, as text in UTF-16 without a byte order mark and compressed or other "
+         "binary data do";
+}
+const std::string kNulByte = nul_byte_at(1);
 const std::string kLongId1 = std::string(999, 'a') + "1";
 const std::string kLongId2 = std::string(999, 'a') + "2";
 
@@ -251,20 +260,16 @@ std::vector<BadInput> bad_inputs() {
        {{"pop.txt", kMissing}}},
 
       // ---- NUL bytes and binary garbage
-      // Past a file's first record a NUL is a character of an ID.
-      {"NulBytesInAnId",
-       {{"ped.txt", "A 0 0\nB 0 0\n" + kGarbageId + " A B\n"},
-        {"incl.txt", "A\nB\n"},
-        {"comp.txt", "A\n" + kGarbageId + "\n"}},
-       0,
-       {},
+      // A NUL anywhere in the first 64 KB, not only in the first line,
+      // tells a file that is not text.
+      {"NulByteInALaterLine",
+       {{"ped.txt", "A 0 0\nB 0 0\n" + kGarbageId + " A B\n"}},
+       11,
+       not_plain_text(nul_byte_at(3), 11, "ped.txt"),
        Where::kNone,
        "",
-       {},
-       {{"TVN_InbrCoef.txt",
-         records({inbreeding_record("A"), inbreeding_record("B"), inbreeding_record(kGarbageId)})},
-        {"mk.txt", records({mk_record("A", "0.2500", 4, 0, "0.0"),
-                            mk_record(kGarbageId, "0.2500", 4, 1, "1.0")})}}},
+       {kHeaderEnd},
+       {{"TVN_InbrCoef.txt", kMissing}}},
       // Read byte by byte, UTF-16 made the unknown-parent code 0 an ID
       // NUL 0 NUL, one invented common parent of every founder.
       {"Utf16FilesWithoutByteOrderMark",
@@ -320,6 +325,25 @@ std::vector<BadInput> bad_inputs() {
        {{"TVN_InbrCoef.txt", kMissing}}},
       {"BinaryGarbageReportList",
        {{"comp.txt", binary_garbage(4000)}},
+       11,
+       {"file is not plain text: line ", " holds a NUL byte", "channel 11", "/comp.txt"},
+       Where::kNone,
+       "",
+       {kHeaderEnd},
+       {{"mk.txt", kMissing}}},
+      // A picture's signature is a line of text; its first chunk is not.
+      {"PngAsReportList",
+       {{"comp.txt", "\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x10"s}},
+       11,
+       not_plain_text(nul_byte_at(3), 11, "comp.txt"),
+       Where::kNone,
+       "",
+       {kHeaderEnd},
+       {{"mk.txt", kMissing}}},
+      // Garbage without a NUL reads as IDs not in the pedigree; the console
+      // shows their control bytes as ? (checked for every row).
+      {"BinaryGarbageWithoutNulReportList",
+       {{"comp.txt", binary_garbage(4000, Nul::kNone)}},
        0,
        {},
        Where::kConsole,
@@ -328,17 +352,16 @@ std::vector<BadInput> bad_inputs() {
        {{"mk.txt", ""}, {"pop.txt", kPopulationFile}}},
       {"BinaryGarbageReferenceList",
        {{"incl.txt", binary_garbage(4000)}},
-       6,
-       {"fewer than two individuals of the reference population", "(0 found)", "channel 11",
-        "/incl.txt"},
-       Where::kConsole,
-       " Individual in file with individuals in MK does not exist in pedigree. Check ",
-       {},
+       11,
+       {"file is not plain text: line ", " holds a NUL byte", "channel 11", "/incl.txt"},
+       Where::kNone,
+       "",
+       {kHeaderEnd},
        {{"pop.txt", kMissing}}},
       {"BinaryGarbageInstructionLine",
        {{"in.txt", std::string("ped.txt\n\0\xff\x01\x02\n", 13)}},
-       59,
-       {"channel 10", "/in.txt"},
+       11,
+       not_plain_text(nul_byte_at(2), 10, "in.txt"),
        Where::kNone,
        "",
        {},
@@ -532,6 +555,20 @@ std::vector<BadInput> bad_inputs() {
 
 class BadInputs : public ::testing::TestWithParam<BadInput> {};
 
+// Bytes below 0x20 other than TAB and the CR LF of a record end, and DEL.
+void expect_no_control_bytes(const std::string& text, const char* stream) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    const bool record_end = (byte == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ||
+                            (byte == '\n' && i > 0 && text[i - 1] == '\r');
+    if (record_end || byte == '\t') continue;
+    if (byte < 0x20 || byte == 0x7F) {
+      ADD_FAILURE() << stream << " holds the control byte " << int{byte} << " at " << i;
+      return;
+    }
+  }
+}
+
 // The least address-space cap, to 64 kB, under which the base job runs to
 // its end: found by halving once, then kept.
 long least_address_space_of_base_job() {
@@ -561,6 +598,9 @@ TEST_P(BadInputs, EndAsDocumented) {
   const RunResult run = run_torvalen(dir, {"in.txt"}, {.address_space_limit = cap});
 
   expect_status_and_message(run, c.status, c.message);
+  // Whatever the input, nothing reaches the terminal that could control it.
+  expect_no_control_bytes(run.out, "standard output");
+  expect_no_control_bytes(run.err, "standard error");
 
   const std::string log = dir.read("run.log");
   if (c.warning_in == Where::kLog) {
@@ -578,6 +618,31 @@ TEST_P(BadInputs, EndAsDocumented) {
 
 INSTANTIATE_TEST_SUITE_P(BadInput, BadInputs, ::testing::ValuesIn(bad_inputs()),
                          [](const auto& info) { return info.param.name; });
+
+// The bytes of an input that would control a terminal reach the console and
+// standard error as ?, and the log as they are.
+TEST(BadInput, ControlBytesReachTheLogButNotTheTerminal) {
+  const std::string id = "\x1B[2J\aX";  // clear the screen, ring the bell
+  {
+    ScratchFolder dir;
+    lay_out(dir, {{"comp.txt", "A\n" + id + "\n"}});
+    const RunResult run = run_torvalen(dir, {"in.txt"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string warning =
+        " Individual for which MK is calculated does not exist in pedigree. Check ";
+    EXPECT_NE(run.out.find(warning + "?[2J?X\r\n"), std::string::npos) << run.out;
+    EXPECT_NE(dir.read("run.log").find(warning + id + "\r\n"), std::string::npos);
+  }
+  {
+    ScratchFolder dir;
+    lay_out(dir, {{"in.txt", instructions_with(3, "in\x1B]0;title\a.txt")}});
+    const RunResult run = run_torvalen(dir, {"in.txt"});
+    EXPECT_EQ(run.status, 29) << run.err;
+    EXPECT_NE(run.err.find("/in?]0;title?.txt\r\n"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.find('\x1B'), std::string::npos) << "the echo of line 3";
+    EXPECT_NE(dir.read("run.log").find("/in\x1B]0;title\a.txt\r\n"), std::string::npos);
+  }
+}
 
 // The sound job itself, so that every row above differs from it by its one
 // change: a complete run with the files worked out above.

@@ -77,11 +77,9 @@ std::string report_id_missing(const std::string& id) {
   return "  Individual for which MK is calculated does not exist in pedigree. Check " + id + "\r\n";
 }
 
-// The log's records for an ID cut to 25 bytes: with a short file name, the
-// line number goes alone on the next record.
+// The log's records for an ID cut to 25 bytes.
 std::string id_cut(const std::string& file, int line) {
-  return "  ID longer than 25 bytes cut to its first 25. Check " + file + " at line \r\n" +
-         free_int(line) + "\r\n";
+  return file_line(" ID longer than 25 bytes cut to at most 25. Check ", file, line);
 }
 // Two 26-byte IDs whose first 24 bytes agree and whose last character, of
 // two bytes, differs: é and è.
@@ -499,6 +497,7 @@ std::vector<Shape> shapes() {
         "  Repeated ID in inbreeding file; the last value counts. Check E\r\n" +
         count_line(" Individuals with known parents and no coefficient (F = 0): ", 1)},
        {"  Retrieving inbreeding coefficients...\r\n" + unreadable("inbr.txt", 4) +
+        count_line(" Records skipped, too few values or no ID: ", 1) +
         count_line(" Individuals with known parents and no coefficient (F = 0): ", 1)},
        {{"mk.txt", kIndividualFile}, {"pop.txt", kPopulationFile}}},
       {"InbreedingRecordWithTooFewValues",
@@ -521,16 +520,19 @@ std::vector<Shape> shapes() {
        256L << 20},
 
       // ---- a read the system fails stops the run; it is no end of the file
-      // The rest of the file used to read as F = 0 with exit status 0.
+      // The rest of the file used to read as F = 0 with exit status 0. The
+      // failure comes after the first 64 KB, which the check of the inputs
+      // reads, so that it meets the pass itself.
       {"ReadFailureInTheInbreedingFile",
-       {{"in.txt", read_inbreeding}, {"inbr.txt", inbreeding_file + "E 0.25\n"}},
+       {{"in.txt", read_inbreeding},
+        {"inbr.txt", inbreeding_file + std::string(70'000, '\n') + "E 0.25\n"}},
        12,
        {"read failure: Input/output error, channel 11, file ", "/inbr.txt"},
        {n_line(5)},
        {},
        {{"mk.txt", "<missing>"}},
        0,
-       {"inbr.txt", 8}},
+       {"inbr.txt", 70'000}},
       // The pedigree is read whole once, then fails in the next pass, where
       // it used to look like a pedigree that changed.
       {"ReadFailureInALaterPedigreePass",
