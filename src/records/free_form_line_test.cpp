@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,14 @@ TEST(FreeFormLine, Layouts) {
        {int32_t{1}, int32_t{2}, int32_t{3}, int32_t{4}, int32_t{5}, int32_t{6}, int32_t{7}},
        "           1           2           3           4           5           6\r\n"
        "           7\r\n"},
+      // A count of a file's records is 64-bit: laid out as a 32-bit one
+      // while it fits 12 columns, widened beyond them, never asterisks.
+      {"64-bit count as a 32-bit one",
+       {std::string_view("n ="), int64_t{5}},
+       " n =           5\r\n"},
+      {"64-bit count of 11 digits", {int64_t{99'999'999'999}}, " 99999999999\r\n"},
+      {"64-bit count of 12 digits widens", {int64_t{100'000'000'000}}, " 100000000000\r\n"},
+      {"largest 64-bit count", {int64_t{INT64_MAX}}, " 9223372036854775807\r\n"},
       {"real after text", {std::string_view("x"), 0.5}, " x  0.500000000000000     \r\n"},
       {"fourth real wraps",
        {0.5, 0.5, 0.5, 1e-5},

@@ -173,6 +173,45 @@ TEST(RealParent, MarkerAtAPositionCountedFromEitherSide) {
   }
 }
 
+// Positions count the characters of UTF-8 text, and bytes of an ID that is
+// not UTF-8; a marker of several bytes is matched whole.
+TEST(RealParent, PositionsCountCharacters) {
+  struct Case {
+    std::string marker;
+    bool left;
+    int32_t position;
+    std::string id;
+    bool real;
+  };
+  const std::string section = "\xC2\xA7";   // §
+  const std::string micro = "\xC2\xB5";     // µ: the same first byte as §
+  const std::string a_umlaut = "\xC3\x84";  // Ä
+  const Case cases[] = {
+      {section, true, 1, section + "1", false},
+      {section, true, 1, micro + "SIRE", true},
+      {section, false, 1, "AB" + section, false},
+      {section, false, 2, "A" + section + "B", false},
+      {section, false, 2, "A" + micro + "B", true},
+      {section, true, 1, "S1", true},  // an ASCII ID never holds it
+      {"X", true, 2, a_umlaut + "X", false},
+      {"X", true, 2, a_umlaut + "Y", true},
+      {"X", true, 3, a_umlaut + a_umlaut + "X", false},
+      {"X", false, 3, "X" + a_umlaut + a_umlaut, false},
+      {"X", false, 4, "X" + a_umlaut + a_umlaut, true},  // beyond the text: a blank
+      {"X", true, 2, "\xE4X", false},                    // Latin-1 ä: one byte
+      {"X", false, 2, "X\xE4", false},
+  };
+  Settings settings;
+  settings.UNKNOWNMODE = 2;
+  for (const Case& c : cases) {
+    settings.MARKER = c.marker;
+    settings.LEFTSIDE = c.left;
+    settings.MARKERPOS = c.position;
+    EXPECT_EQ(REALPARENT(settings, id25(c.id)), c.real)
+        << c.id << " position " << c.position << (c.left ? " left" : " right");
+  }
+}
+
 // --- the three passes --------------------------------------------------
 
 // What the pedigree phase leaves: the pedigree, the log and the console.

@@ -211,7 +211,10 @@ std::vector<Shape> shapes() {
        {too_few("ped.txt", 2) + no_id("ped.txt", 4) + no_id("ped.txt", 8) +
             count_line(" Number of individuals with a record in the pedigree file: ", 6),
         kMissingSire + "P in record            6\r\n"},
-       {},
+       // Counted where a user who never opens the log sees them, at the end
+       // of the first pass.
+       {count_line(" Records skipped, too few values or no ID: ", 3) +
+        "  Reading & storing individuals from pedigree ...\r\n"},
        {{"mk.txt", kIndividualFile}, {"pop.txt", kPopulationFile}}},
 
       // ---- slashes inside values are named: the dams D/1 and D/2 both
@@ -293,7 +296,9 @@ std::vector<Shape> shapes() {
        {},
        {too_few("comp.txt", 2) +
         count_line(" Number of individuals for which mean kinship is calculated: ", 2)},
-       {},
+       {"  Reading individuals for which mean kinship is calculated...\r\n" +
+        count_line(" Records skipped, too few values or no ID: ", 1) +
+        "  Calculating elements of D matrix...\r\n"},
        kBaseResults},
 
       // ---- lists: IDs not in the pedigree are logged after their list's
@@ -342,6 +347,39 @@ std::vector<Shape> shapes() {
        {{"TVN_InbrCoef.txt",
          records({inbreeding_record("A"), inbreeding_record("B"), inbreeding_record("URSUS"),
                   inbreeding_record("D"), inbreeding_record("E")})}}},
+
+      // ---- the marker is one character, and positions count characters.
+      // § is C2 A7 in UTF-8, µ C2 B5: taken by its first byte, § made the
+      // sire µB unknown, and the full sibs C and D half sibs (0.1250).
+      // Taken whole, the results are the base job's.
+      {"MarkerOfTwoBytesTakenWhole",
+       {{"in.txt", instructions_with(6, "multiple \xC2\xA7 left 1")},
+        {"ped.txt",
+         "A \xC2\xA7"
+         "1 \xC2\xA7"
+         "2\n\xC2\xB5"
+         "B \xC2\xA7"
+         "1 \xC2\xA7"
+         "2\n"
+         "C A \xC2\xB5"
+         "B\nD A \xC2\xB5"
+         "B\nE C D\n"}},
+       0,
+       {},
+       {records(multiple_base_records("\xC2\xA7", 1, "left")),
+        count_line(" Number of parents without a record in the pedigree file: ", 0)},
+       {},
+       {{"mk.txt", kIndividualFile}, {"pop.txt", kPopulationFile}}},
+      // Character 2 of ÄX (C3 84 58) is X, so ÄX is an unknown parent; by
+      // bytes it was 84, and ÄX a common parent of A and B without a record.
+      {"MarkerPositionCountsCharacters",
+       {{"in.txt", instructions_with(6, "multiple X left 2")},
+        {"ped.txt", "A \xC3\x84X \xC3\x84X\nB \xC3\x84X \xC3\x84X\nC A B\nD A B\nE C D\n"}},
+       0,
+       {},
+       {count_line(" Number of parents without a record in the pedigree file: ", 0)},
+       {},
+       {{"mk.txt", kIndividualFile}, {"pop.txt", kPopulationFile}}},
 
       // ---- coefficients read whole, as numbers within 0..1
       // Cut to 25 characters this would read as 2.5 and stop the run.
@@ -505,7 +543,9 @@ std::vector<Shape> shapes() {
        0,
        {},
        {too_few("inbr.txt", 2)},
-       {},
+       {"  Retrieving inbreeding coefficients...\r\n" +
+        count_line(" Records skipped, too few values or no ID: ", 1) +
+        count_line(" Individuals with known parents and no coefficient (F = 0): ", 2)},
        {{"mk.txt", kIndividualFile}}},
       // Field numbers are checked against the first record before anything
       // is sized by them.

@@ -264,6 +264,15 @@ INSTANTIATE_TEST_SUITE_P(
                   "  ==> marker: X; position: character 2 from the right\r\n"},
         LineCheck{"NullSideMeansRight", 6, "multiple X,,2", 0,
                   "  ==> marker: X; position: character 2 from the right\r\n"},
+        // One character is found at one position: a marker of one UTF-8
+        // character is taken whole, one of two characters is refused.
+        LineCheck{"MarkerOfOneCharacterOfTwoBytes", 6, "multiple \xC2\xA7 left 2", 0,
+                  "  ==> marker: \xC2\xA7; position: character 2 from the left\r\n"},
+        LineCheck{"MarkerOfTwoCharacters", 6, "multiple XY left 2", 4,
+                  "instruction line 6: the marker \"XY\" holds 2 characters; give one"},
+        LineCheck{
+            "MarkerOfTwoUtf8Characters", 6, "multiple '\xC2\xA7\xC2\xA7' left 2", 4,
+            "instruction line 6: the marker \"\xC2\xA7\xC2\xA7\" holds 2 characters; give one"},
         LineCheck{"MarkerPositionOutsideTheId", 6, "multiple X left 26", 4,
                   "instruction line 6: the marker position 26 lies outside 1 to 25, the "
                   "characters of an ID"},
