@@ -19,7 +19,7 @@ constexpr RunFile kRunFiles[] = {
      "the file with individuals for which MK is calculated"},
     {&RunFileNames::inbreeding_input, &Settings::INBRFILE, 5, unit::kInput, FileRole::kReadOnce,
      "the file with inbreeding coefficients"},
-    {&RunFileNames::inbreeding_output, nullptr, 5, unit::kResult, FileRole::kWritten,
+    {&RunFileNames::inbreeding_output, kInbreedingFileName, 5, unit::kResult, FileRole::kWritten,
      "TVN_InbrCoef.txt, the file of the calculated inbreeding coefficients"},
     {&RunFileNames::individual_results, &Settings::MKFILE, 7, unit::kResult, FileRole::kWritten,
      "the file with mean kinship per individual"},

@@ -34,10 +34,27 @@ enum class FileRole {
   kWritten,    // the log and the result files
 };
 
+// Where the name of a file comes from: the setting of the instruction line
+// naming it, or a name the run gives it itself (TVN_InbrCoef.txt). Either
+// is always there, so a name can be asked of every file.
+class NameSource {
+ public:
+  constexpr NameSource(std::string Settings::*setting) : setting_(setting) {}
+  constexpr NameSource(std::string_view fixed) : fixed_(fixed) {}
+  // The name as `settings` give it, trailing blanks included.
+  std::string_view in(const Settings& settings) const {
+    return setting_ != nullptr ? std::string_view(settings.*setting_) : fixed_;
+  }
+
+ private:
+  std::string Settings::*setting_ = nullptr;
+  std::string_view fixed_;
+};
+
 // One file of the run.
 struct RunFile {
   std::string RunFileNames::*name;  // where its checked name is kept
-  std::string Settings::*setting;   // the setting naming it; nullptr for TVN_InbrCoef.txt
+  NameSource source;                // where the name comes from
   int line;                         // the instruction line naming it, 0 for the command line
   int channel;                      // the channel it is opened on
   FileRole role;
