@@ -1,5 +1,6 @@
 #include "run/run_files.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "records/channel.h"
@@ -27,6 +28,9 @@ constexpr RunFile kRunFiles[] = {
      "the file with mean kinship per individual in breeding population"},
     {&RunFileNames::log, &Settings::LOGFILE, 9, unit::kLog, FileRole::kWritten, "the log file"},
 };
+static_assert(std::ranges::all_of(kRunFiles,
+                                  [](const RunFile& file) { return file.source.names_a_file(); }),
+              "every file of the run has a name, from a setting or its own");
 
 }  // namespace
 

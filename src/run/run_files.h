@@ -5,6 +5,7 @@
 // agree.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -41,6 +42,9 @@ class NameSource {
  public:
   constexpr NameSource(std::string Settings::*setting) : setting_(setting) {}
   constexpr NameSource(std::string_view fixed) : fixed_(fixed) {}
+  NameSource(std::nullptr_t) = delete;  // a file without a name has no place here
+  // Whether it names a file: a setting, or a fixed name that is not empty.
+  constexpr bool names_a_file() const { return setting_ != nullptr || !fixed_.empty(); }
   // The name as `settings` give it, trailing blanks included.
   std::string_view in(const Settings& settings) const {
     return setting_ != nullptr ? std::string_view(settings.*setting_) : fixed_;
