@@ -10,6 +10,7 @@
 #include "records/fatal_stop.h"
 #include "records/interrupt_stop.h"
 #include "records/memory_stop.h"
+#include "records/write_all.h"
 #include "road/road.h"
 
 namespace {
@@ -35,6 +36,8 @@ bool names_a_file(std::string_view argument) {
 
 int main(int argc, char** argv) {
   open_closed_standard_descriptors();
+  // Before any write that may wait: the usage stop below writes already.
+  torvalen::create_write_timer();
   // A reader that went away or a file-size limit makes the write fail with
   // an error the run reports (38, naming the file), instead of a signal
   // that would end the process without a word or a flushed log.

@@ -127,14 +127,11 @@ RoomWait* OutputChannel::room_wait() noexcept {
 void OutputChannel::keep_log_record() {
   const size_t size = buffer_.size();
   bool written = true;
-  if (log_stored_ + size > kBlockSize) {
-    written = write_log_bytes(log_store_.get(), log_stored_);
-    log_stored_ = 0;
-  }
+  if (log_stored_ + size > kBlockSize) written = write_log_store();
   if (written && size > kBlockSize) {
     // Longer than the store: written from buffer_, which does not move
     // while the write lasts.
-    written = write_log_bytes(buffer_.data(), size);
+    written = write_log_record(buffer_.data(), size);
   } else if (written) {
     std::memcpy(log_store_.get() + log_stored_, buffer_.data(), size);
     log_stored_ += size;
@@ -148,10 +145,21 @@ void OutputChannel::keep_log_record() {
   }
 }
 
-bool OutputChannel::write_log_bytes(const char* data, size_t size) noexcept {
+bool OutputChannel::write_log_store() noexcept {
+  const bool written = write_log_bytes(log_store_.get(), log_stored_, true);
+  log_stored_ = 0;
+  return written;
+}
+
+bool OutputChannel::write_log_record(const char* data, size_t size) noexcept {
+  return write_log_bytes(data, size, false);
+}
+
+bool OutputChannel::write_log_bytes(const char* data, size_t size, bool store) noexcept {
   if (size == 0) return true;
   const bool shown = log_channel == this;
-  if (shown) log_view().begin_write(data, size);
+  if (shown && store) log_view().begin_store_write();
+  if (shown && !store) log_view().begin_record_write(data, size);
   const bool written = write_all(fd_, data, size, room_wait());
   written_ += static_cast<long long>(size);
   if (!shown) return written;
@@ -167,15 +175,12 @@ bool OutputChannel::write_log_bytes(const char* data, size_t size) noexcept {
 bool OutputChannel::write_buffer() noexcept {
   if (fd_ < 0) return true;
   bool written = true;
-  if (log_store_ != nullptr) {
-    written = write_log_bytes(log_store_.get(), log_stored_);
-    log_stored_ = 0;
-  }
+  if (log_store_ != nullptr) written = write_log_store();
   // A record being built goes out too, as far as it got: a stop's line
   // then follows it.
   if (written && !buffer_.empty()) {
     if (log_store_ != nullptr) {
-      written = write_log_bytes(buffer_.data(), buffer_.size());
+      written = write_log_record(buffer_.data(), buffer_.size());
     } else {
       written = write_all(fd_, buffer_.data(), buffer_.size(), room_wait());
       written_ += static_cast<long long>(buffer_.size());

@@ -74,9 +74,14 @@ class OutputChannel {
   // Moves the record just ended from buffer_ into the log's store, writing
   // the store first when the record does not fit.
   void keep_log_record();
-  // Writes `size` bytes at `data` to the log's file, shown to the
-  // interrupt handler while they go out.
-  bool write_log_bytes(const char* data, size_t size) noexcept;
+  // Writes the log's store to the file, shown to the interrupt handler
+  // while it goes out, and empties it.
+  bool write_log_store() noexcept;
+  // The same for `size` bytes of a record at `data`, which the store does
+  // not hold; the store is empty.
+  bool write_log_record(const char* data, size_t size) noexcept;
+  // What both share: `store` tells which of the two `data` is.
+  bool write_log_bytes(const char* data, size_t size, bool store) noexcept;
   // The wait the channel's writes take: none while a signal can still cut
   // a blocked write short, the channel's budget once the signals are held
   // or a stop runs.

@@ -200,9 +200,11 @@ TEST(FatalStop, StalledStreamsCostItNoMoreThanTheirBudgets) {
 }
 
 // All the waits of a stop on one stream share its budget. The log's flush
-// waits 1 s before its reader takes a page, which the log's record fills;
-// the stop's line then has 1 s left, not 2, and a reader back after 2.5 s
-// finds the record but not the line.
+// waits 1 s before its reader frees a page, which the log's record fills;
+// the stop's line, which never gets room, then has about 1 s left, not 2,
+// and the stop ends well before a line with a budget of its own would give
+// up: 2 s after the page was freed at the earliest. Either way the log
+// holds the record and not the line.
 TEST(FatalStop, TheLogsWaitsShareOneBudget) {
   testing::FullPipe pipe;
   const std::string record = std::string(4094, 'h') + "\r\n";
@@ -216,10 +218,10 @@ TEST(FatalStop, TheLogsWaitsShareOneBudget) {
   ASSERT_TRUE(testing::wait_until_holding(child, SIGTERM, 60));
   usleep(1000000);
   pipe.free_room(record.size());
-  usleep(1500000);
-  std::string held = pipe.drain();
-  EXPECT_EQ(testing::finish_child_within(child, 10), fatal::kFileNotFound);
-  held += pipe.drain();
+  EXPECT_EQ(testing::finish_child_within(child, std::chrono::milliseconds(1900)),
+            fatal::kFileNotFound)
+      << "-1: the line still waited 1.9 s after the record got room";
+  const std::string held = pipe.drain();
   EXPECT_TRUE(held == std::string(pipe.filled() - record.size(), 'x') + record)
       << held.size() << " bytes; the end: " << held.substr(held.size() - 100);
 }

@@ -14,7 +14,9 @@ namespace {
 
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
-// Set once the signals are held; read by the channels to bound their waits.
+// Set once the signals are held. The channels' writes then wait in steps,
+// so that they notice a held signal; only one pending (interrupt_pending)
+// makes the run an ending one and bounds their waits.
 volatile sig_atomic_t held = 0;
 
 sigset_t interrupt_signals() {

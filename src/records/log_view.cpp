@@ -1,6 +1,5 @@
 #include "records/log_view.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -31,8 +30,7 @@ void LogView::step() const noexcept {
 }
 
 void LogView::show(int fd, const char* store, size_t completed, long long written) noexcept {
-  struct stat info;
-  regular_.store(::fstat(fd, &info) == 0 && S_ISREG(info.st_mode));
+  regular_.store(is_regular_file(fd));
   base_.store(store);
   completed_.store(completed);
   written_.store(written);
@@ -51,16 +49,19 @@ void LogView::complete(size_t completed) noexcept {
   step();
 }
 
-void LogView::begin_write(const char* data, size_t size) noexcept {
-  // The store's bytes are shown already; only a record from elsewhere
-  // needs showing. It comes only once the store is written and shows
-  // nothing, so the new base shows nothing until its size is set.
-  if (base_.load() != data) {
-    base_.store(data);
-    step();
-    completed_.store(size);
-    step();
-  }
+void LogView::begin_store_write() noexcept {
+  // The store's bytes are shown already.
+  writing_.store(true);
+  step();
+}
+
+void LogView::begin_record_write(const char* data, size_t size) noexcept {
+  // The store is written and shows nothing, so the new base shows nothing
+  // until its size is set.
+  base_.store(data);
+  step();
+  completed_.store(size);
+  step();
   writing_.store(true);
   step();
 }

@@ -26,15 +26,17 @@ class LogView {
   void withdraw() noexcept;
   // The store now holds `completed` bytes: a record has ended in it.
   void complete(size_t completed) noexcept;
-  // `size` bytes at `data` go to the file now: the store's, or a record
-  // from elsewhere once the store is empty.
-  void begin_write(const char* data, size_t size) noexcept;
+  // The store's `completed` bytes go to the file now.
+  void begin_store_write() noexcept;
+  // `size` bytes of a record at `data`, which the store does not hold, go
+  // to the file now; the store is empty.
+  void begin_record_write(const char* data, size_t size) noexcept;
   // They went out: the file holds `written` bytes, and the empty `store` is
   // where the next records end.
   void end_write(long long written, const char* store) noexcept;
 
   // For the interrupt handler: writes the bytes pending in the view, then
-  // `record` (line end included). Calls only write_all, lseek and fstat.
+  // `record` (line end included). Calls only write_all and lseek.
   void write_pending(std::string_view record) const noexcept;
 
   // For tests: `step` runs after each change of the view and after each

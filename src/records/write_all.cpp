@@ -4,7 +4,6 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
-#include <sys/time.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -19,11 +18,6 @@ namespace {
 // spent, and a blocked write to a terminal is cut short this often.
 constexpr int kStepMs = 50;
 
-bool is_regular_file(int fd) noexcept {
-  struct stat info;
-  return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-}
-
 // tcgetattr rather than isatty: it is on the list of calls a signal handler
 // may make.
 bool is_terminal(int fd) noexcept {
@@ -31,17 +25,23 @@ bool is_terminal(int fd) noexcept {
   return ::tcgetattr(fd, &settings) == 0;
 }
 
+// The ticker's timer: made once at start-up, before any write that may
+// wait, then only armed and disarmed.
+constinit timer_t write_timer{};
+constinit bool write_timer_made = false;
+
 void on_tick(int) {}
 
 // While it lives, SIGALRM comes every kStepMs and cuts a blocked write
 // short. A terminal shows room when it has any: a write longer than that
 // room would otherwise block until the reader comes back, paused output
-// (XOFF) or not. The signal's handler, the process's timer and its signal
-// mask are as before once it ends; the descriptor and the terminal are
-// never touched.
+// (XOFF) or not. SIGALRM is unblocked while it lives, as a mask inherited
+// across exec may block it. The signal's handler, the timer and the signal
+// mask are as it found them once it ends; the descriptor and the terminal
+// are never touched.
 class WriteTicker {
  public:
-  explicit WriteTicker(bool on) noexcept : on_(on) {
+  explicit WriteTicker(bool on) noexcept : on_(on && write_timer_made) {
     if (!on_) return;
     struct sigaction tick {};
     tick.sa_handler = on_tick;  // without SA_RESTART, so that the write returns
@@ -51,12 +51,12 @@ class WriteTicker {
     sigemptyset(&alarm);
     sigaddset(&alarm, SIGALRM);
     ::sigprocmask(SIG_UNBLOCK, &alarm, &old_mask_);
-    const itimerval every{{0, kStepMs * 1000}, {0, kStepMs * 1000}};
-    ::setitimer(ITIMER_REAL, &every, &old_timer_);
+    const itimerspec every{{0, kStepMs * 1'000'000L}, {0, kStepMs * 1'000'000L}};
+    ::timer_settime(write_timer, 0, &every, &old_timer_);
   }
   ~WriteTicker() {
     if (!on_) return;
-    ::setitimer(ITIMER_REAL, &old_timer_, nullptr);
+    ::timer_settime(write_timer, 0, &old_timer_, nullptr);
     ::sigprocmask(SIG_SETMASK, &old_mask_, nullptr);
     ::sigaction(SIGALRM, &old_action_, nullptr);
   }
@@ -67,10 +67,23 @@ class WriteTicker {
   bool on_;
   struct sigaction old_action_ {};
   sigset_t old_mask_{};
-  itimerval old_timer_{};
+  itimerspec old_timer_{};
 };
 
 }  // namespace
+
+bool is_regular_file(int fd) noexcept {
+  struct stat info;
+  return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+void create_write_timer() noexcept {
+  if (write_timer_made) return;
+  sigevent tick{};
+  tick.sigev_notify = SIGEV_SIGNAL;
+  tick.sigev_signo = SIGALRM;
+  write_timer_made = ::timer_create(CLOCK_MONOTONIC, &tick, &write_timer) == 0;
+}
 
 long long monotonic_ns() noexcept {
   timespec t;

@@ -1,7 +1,8 @@
 // Writing every byte of a buffer to a descriptor, the one loop the channels,
-// the fatal stop and the interrupt handler share. It allocates nothing and
-// takes no lock (only write, poll, fstat, tcgetattr, the monotonic clock,
-// and for a terminal sigaction, sigprocmask and setitimer), so a signal
+// the fatal stop and the interrupt handler share. It allocates nothing,
+// takes no lock and makes only calls a signal handler may make (write,
+// poll, fstat, tcgetattr, clock_gettime, and for a terminal sigaction,
+// sigprocmask and timer_settime on the timer made at start-up), so a signal
 // handler may call it.
 #pragma once
 
@@ -19,7 +20,8 @@ inline constexpr int kEndingWriteWaitMs = 2000;
 // the stream gives up at once. The budget runs only while `ending` says the
 // run is ending (a stop, a pending signal); before, a wait has no bound but
 // looks again every few milliseconds, so that it notices the ending. A null
-// `ending` means the run is ending already (the interrupt handler).
+// `ending` means the run is ending already: the interrupt handler, and the
+// fatal stop's write to standard error.
 class RoomWait {
  public:
   using Ending = bool (*)() noexcept;
@@ -41,6 +43,14 @@ class RoomWait {
 
 // Now on the monotonic clock, in nanoseconds.
 long long monotonic_ns() noexcept;
+
+// Makes the timer that cuts a blocked write to a terminal short (see
+// write_all), once, at start-up: a signal handler may arm a timer but not
+// make one. Where the system refuses one, such a write is not cut short.
+void create_write_timer() noexcept;
+
+// Whether `fd` is open on a regular file, which always has room.
+bool is_regular_file(int fd) noexcept;
 
 // Writes all `size` bytes of `data` to `fd`, again after an interrupted
 // call; false when the system refuses. With `wait`, a descriptor that is no

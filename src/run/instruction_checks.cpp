@@ -32,7 +32,7 @@ bool usable(std::string_view name) {
 // channel it was to be opened on.
 std::string_view checked_name(const Settings& settings, std::string RunFileNames::*member) {
   const RunFile& file = run_file(member);
-  const std::string_view trimmed = trim_right(settings.*file.setting);
+  const std::string_view trimmed = trim_right(file.source.in(settings));
   if (!usable(trimmed)) {
     std::string text =
         "the file name on instruction line " + std::to_string(file.line) + " is blank";
@@ -245,11 +245,8 @@ RunFileNames check_files_written(const Settings& s) {
   for (const RunFile& file : run_files()) {
     if (file.name == &RunFileNames::log) continue;
     if (file.name == &RunFileNames::inbreeding_input && s.CALCINBR) continue;
-    if (file.name == &RunFileNames::inbreeding_output) {
-      if (s.CALCINBR) names.inbreeding_output = kInbreedingFileName;
-      continue;
-    }
-    names.*file.name = trim_right(s.*file.setting);
+    if (file.name == &RunFileNames::inbreeding_output && !s.CALCINBR) continue;
+    names.*file.name = trim_right(file.source.in(s));
   }
 
   // Values cut at a slash are not the names meant; check_instructions

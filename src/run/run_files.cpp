@@ -1,5 +1,6 @@
 #include "run/run_files.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "records/channel.h"
@@ -19,7 +20,7 @@ constexpr RunFile kRunFiles[] = {
      "the file with individuals for which MK is calculated"},
     {&RunFileNames::inbreeding_input, &Settings::INBRFILE, 5, unit::kInput, FileRole::kReadOnce,
      "the file with inbreeding coefficients"},
-    {&RunFileNames::inbreeding_output, nullptr, 5, unit::kResult, FileRole::kWritten,
+    {&RunFileNames::inbreeding_output, kInbreedingFileName, 5, unit::kResult, FileRole::kWritten,
      "TVN_InbrCoef.txt, the file of the calculated inbreeding coefficients"},
     {&RunFileNames::individual_results, &Settings::MKFILE, 7, unit::kResult, FileRole::kWritten,
      "the file with mean kinship per individual"},
@@ -27,6 +28,9 @@ constexpr RunFile kRunFiles[] = {
      "the file with mean kinship per individual in breeding population"},
     {&RunFileNames::log, &Settings::LOGFILE, 9, unit::kLog, FileRole::kWritten, "the log file"},
 };
+static_assert(std::ranges::all_of(kRunFiles,
+                                  [](const RunFile& file) { return file.source.names_a_file(); }),
+              "every file of the run has a name, from a setting or its own");
 
 }  // namespace
 

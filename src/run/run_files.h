@@ -5,6 +5,7 @@
 // agree.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -34,10 +35,30 @@ enum class FileRole {
   kWritten,    // the log and the result files
 };
 
+// Where the name of a file comes from: the setting of the instruction line
+// naming it, or a name the run gives it itself (TVN_InbrCoef.txt). Either
+// is always there, so a name can be asked of every file.
+class NameSource {
+ public:
+  constexpr NameSource(std::string Settings::*setting) : setting_(setting) {}
+  constexpr NameSource(std::string_view fixed) : fixed_(fixed) {}
+  NameSource(std::nullptr_t) = delete;  // a file without a name has no place here
+  // Whether it names a file: a setting, or a fixed name that is not empty.
+  constexpr bool names_a_file() const { return setting_ != nullptr || !fixed_.empty(); }
+  // The name as `settings` give it, trailing blanks included.
+  std::string_view in(const Settings& settings) const {
+    return setting_ != nullptr ? std::string_view(settings.*setting_) : fixed_;
+  }
+
+ private:
+  std::string Settings::*setting_ = nullptr;
+  std::string_view fixed_;
+};
+
 // One file of the run.
 struct RunFile {
   std::string RunFileNames::*name;  // where its checked name is kept
-  std::string Settings::*setting;   // the setting naming it; nullptr for TVN_InbrCoef.txt
+  NameSource source;                // where the name comes from
   int line;                         // the instruction line naming it, 0 for the command line
   int channel;                      // the channel it is opened on
   FileRole role;

@@ -22,14 +22,19 @@ pid_t start_child(const std::function<void()>& body) {
 }
 
 int finish_child_within(pid_t child, int seconds) {
+  return finish_child_within(child, std::chrono::seconds(seconds));
+}
+
+int finish_child_within(pid_t child, std::chrono::milliseconds time) {
+  const auto deadline = std::chrono::steady_clock::now() + time;
   int status = 0;
-  for (int waited = 0; waitpid(child, &status, WNOHANG) == 0; ++waited) {
-    if (waited == seconds * 100) {
+  while (waitpid(child, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() >= deadline) {
       kill(child, SIGKILL);
       waitpid(child, &status, 0);
       return -1;
     }
-    usleep(10000);
+    usleep(5000);
   }
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <functional>
 
 namespace torvalen::testing {
@@ -16,6 +17,9 @@ pid_t start_child(const std::function<void()>& body);
 // then is killed. Its exit status, or -1 when it was killed or ended by a
 // signal. A guard against a hang, not a measure of time.
 int finish_child_within(pid_t child, int seconds);
+// The same with a time of finer grain, on the monotonic clock from the
+// call on.
+int finish_child_within(pid_t child, std::chrono::milliseconds time);
 
 // Waits at most `seconds` until `child` holds `signal` back (blocks it) or
 // has ended; false when it does neither.

@@ -92,6 +92,10 @@ pid_t start_torvalen(const ScratchFolder& dir, const std::vector<std::string>& a
     set_limit(RLIMIT_AS, how.address_space_limit);
     set_limit(RLIMIT_FSIZE, how.file_size_limit);
     for (const int signal : how.ignored) std::signal(signal, SIG_IGN);
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    for (const int signal : how.blocked) sigaddset(&blocked, signal);
+    sigprocmask(SIG_BLOCK, &blocked, nullptr);
     if (how.unprivileged && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
       _exit(127);
     }

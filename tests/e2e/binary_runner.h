@@ -31,6 +31,8 @@ struct Surroundings {
   long address_space_limit = 0;   // bytes, 0 for none
   long file_size_limit = 0;       // bytes, 0 for none
   std::vector<int> ignored = {};  // signals ignored from the start, as nohup leaves SIGHUP
+  // Signals blocked from the start: a signal mask is inherited across exec.
+  std::vector<int> blocked = {};
   // Started by the superuser, who passes every permission check, the binary
   // runs as nobody instead.
   bool unprivileged = false;

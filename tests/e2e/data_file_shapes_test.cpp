@@ -463,6 +463,21 @@ std::vector<Shape> shapes() {
         count_line(" Coefficients above 0 with an unknown parent, taken as 0: ", 1) + "\r\n"},
        {},
        kFounderResults},
+      // Either side of the line between rounding noise and a value: A's
+      // 5e-12 is a value, taken as 0, logged and counted; B's 1e-12 is
+      // noise, taken as 0 without a word. The results are those of zeros.
+      {"FounderCoefficientsEitherSideOfRoundingNoise",
+       {{"in.txt", read_inbreeding},
+        {"ped.txt", "A 0 0\nB 0 0\nC A B\n"},
+        {"incl.txt", "A\nB\nC\n"},
+        {"comp.txt", "A\nB\nC\n"},
+        {"inbr.txt", "A 5e-12\nB 1e-12\nC 0\n"}},
+       0,
+       {},
+       {n_line(3) + taken_as_0("A") +
+        count_line(" Coefficients above 0 with an unknown parent, taken as 0: ", 1) + "\r\n"},
+       {},
+       kFounderResults},
       // A European spreadsheet export: with blanks or TABs between the
       // fields, 0,25 would read as 0 and a third value; with commas it is
       // the file's own separator and reads as before.

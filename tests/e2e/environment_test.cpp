@@ -422,6 +422,20 @@ std::string read_all(int fd) {
   return text;
 }
 
+// Fills the FIFO at `path`, which a reader holds open, through an opening
+// of its own: whole pages, until it takes no more. Returns the bytes
+// written, all 'x'.
+size_t fill_fifo(const fs::path& path) {
+  const int filler = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+  const std::string page(4096, 'x');
+  size_t filled = 0;
+  for (ssize_t n; (n = write(filler, page.data(), page.size())) > 0;) {
+    filled += static_cast<size_t>(n);
+  }
+  close(filler);
+  return filled;
+}
+
 // The log is a FIFO the test holds; the signal comes while the run waits
 // inside the flush of the pedigree warnings. How far that write got is
 // unknown to the run, so the message follows a line end of its own: the
@@ -460,6 +474,52 @@ TEST(Environment, LogOnAPipeSignalledMidFlush) {
     EXPECT_LT(taken.size(), finished_log.size());
     EXPECT_TRUE(finished_log.starts_with(taken)) << "what the pipe took is no prefix of the log";
   }
+}
+
+// The run waits on an input, the coefficient file, a FIFO that the test
+// opens and never writes; its log is a FIFO that fills up meanwhile and
+// whose reader never reads again. SIGTERM ends it all the same: the
+// handler's writes to the log wait at most the log's budget, then the
+// message goes to standard error and the run ends with 143, within seconds
+// of the signal. The log holds what it took before, and no message.
+TEST(Environment, SignalWhileWaitingOnAnInputWithTheLogAFullFifo) {
+  ScratchFolder finished;
+  lay_out(finished,
+          {{"in.txt", instructions_with(5, "inbr.txt 1 2")}, {"inbr.txt", kCoefficients}});
+  ASSERT_EQ(run_torvalen(finished, {"in.txt"}).status, 0);
+
+  ScratchFolder dir;
+  lay_out(
+      dir,
+      {{"in.txt", instructions_with(5, "inbr.txt 1 2")}, {"inbr.txt", kFifo}, {"run.log", kFifo}});
+  const fs::path log_path = dir.path() / "run.log";
+  const int log = open(log_path.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(log, 0);
+  const pid_t pid = start_torvalen(dir, {"in.txt"});
+  // A writer can open the FIFO once a reader has it open, also one that
+  // waits inside its open: the run has reached the file. It then waits on
+  // its first read.
+  const fs::path input = dir.path() / "inbr.txt";
+  int writer = -1;
+  for (int waited = 0; writer < 0 && waited < 6000; ++waited) {
+    writer = open(input.c_str(), O_WRONLY | O_NONBLOCK);
+    if (writer < 0) usleep(10000);
+  }
+  const size_t filled = fill_fifo(log_path);
+  kill(pid, SIGTERM);
+  const RunResult run = finish_torvalen_within(dir, pid, 10);
+  const std::string held = read_all(log);
+  close(log);
+  if (writer >= 0) close(writer);
+  ASSERT_GE(writer, 0) << "the run never opened the coefficient file\n" << run.err;
+
+  EXPECT_EQ(run.status, 128 + SIGTERM) << "-1: still running 10 s after the signal";
+  EXPECT_EQ(run.err, " Run interrupted by signal 15; result files may be incomplete\r\n");
+  ASSERT_GE(held.size(), filled);
+  const std::string taken = held.substr(0, held.size() - filled);
+  EXPECT_TRUE(held.substr(taken.size()) == std::string(filled, 'x')) << "the log took more";
+  EXPECT_TRUE(taken.ends_with("\r\n")) << taken;
+  EXPECT_TRUE(finished.read("run.log").starts_with(taken)) << taken;
 }
 
 // ------------------------------------------- standard error never read
@@ -598,6 +658,9 @@ struct StalledStream {
   std::string name;
   enum class Error { kFullPipe, kTerminalReaderStopped, kTerminalPaused } error;
   bool log_full_pipe;  // the log a FIFO, full already, whose reader never reads
+  // SIGALRM blocked when the run starts, as a mask inherited across exec
+  // may leave it: the timer that cuts a write to the terminal short needs it.
+  bool alarm_blocked = false;
 };
 
 void PrintTo(const StalledStream& c, std::ostream* os) { *os << c.name; }
@@ -608,9 +671,9 @@ class StalledStreams : public ::testing::TestWithParam<StalledStream> {};
 // stream at most 2 s, so SIGTERM, held while the stop writes, sees the
 // process end within seconds with the stop's status. A terminal shows room
 // when it has any, and a write longer than that room blocks: it is cut
-// short in time, and the terminal and its shared descriptor are left as
-// they were. The job lies in folders named with tabs, so that the stop's
-// line, which names the missing pedigree by its full path, takes more room
+// short in time, also when the run started with SIGALRM blocked, and the
+// terminal and its shared descriptor are left as they were. The job lies in folders named with
+// tabs, so that the stop's line, which names the missing pedigree by its full path, takes more room
 // than a pseudo-terminal has once the terminal expands tabs.
 TEST_P(StalledStreams, FatalStopEndsWithinSecondsOfTheSignal) {
   const StalledStream& c = GetParam();
@@ -623,11 +686,7 @@ TEST_P(StalledStreams, FatalStopEndsWithinSecondsOfTheSignal) {
   if (c.log_full_pipe) {
     ASSERT_EQ(mkfifo((deep / "run.log").c_str(), 0600), 0);
     log_reader = open((deep / "run.log").c_str(), O_RDONLY | O_NONBLOCK);
-    const int filler = open((deep / "run.log").c_str(), O_WRONLY | O_NONBLOCK);
-    const std::string page(4096, 'x');
-    while (write(filler, page.data(), page.size()) > 0) {
-    }
-    close(filler);
+    fill_fifo(deep / "run.log");
   }
 
   testing::FullPipe pipe;
@@ -646,7 +705,9 @@ TEST_P(StalledStreams, FatalStopEndsWithinSecondsOfTheSignal) {
   termios settings{};
   const bool terminal = tcgetattr(error, &settings) == 0;
 
-  const pid_t pid = start_torvalen(dir, {"in.txt"}, {.cwd = deep, .stderr_fd = dup(error)});
+  Surroundings how{.cwd = deep, .stderr_fd = dup(error)};
+  if (c.alarm_blocked) how.blocked = {SIGALRM};
+  const pid_t pid = start_torvalen(dir, {"in.txt"}, how);
   const bool stopping = testing::wait_until_holding(pid, SIGTERM, 60);
   kill(pid, SIGTERM);
   const RunResult run = finish_torvalen_within(dir, pid, 10);
@@ -671,6 +732,8 @@ INSTANTIATE_TEST_SUITE_P(
         StalledStream{"TerminalWhoseReaderStopped", StalledStream::Error::kTerminalReaderStopped,
                       false},
         StalledStream{"TerminalPausedByXoff", StalledStream::Error::kTerminalPaused, false},
+        StalledStream{"TerminalWhoseReaderStoppedWithAlarmBlocked",
+                      StalledStream::Error::kTerminalReaderStopped, false, true},
         StalledStream{"StandardErrorAndLogFullPipes", StalledStream::Error::kFullPipe, true}),
     [](const auto& info) { return info.param.name; });
 
