@@ -68,7 +68,7 @@ std::string run_population(FullSibFixture& f, int32_t NQUANT) {
   const std::string path = folder.path("log.txt");
   {
     OutputChannel log(unit::kLog, path);
-    COMP_POP_AV_PED_REL(f.pedigree, f.statistics, f.lists, NQUANT, log, f.results);
+    COMP_POP_AV_PED_REL(f.pedigree, f.statistics, f.lists, NQUANT, false, log, f.results);
     log.close();
   }
   return testing::read_file(path);

@@ -147,9 +147,14 @@ TEST(WholeRun, ComputedInbreedingSingleBasePopulation) {
 // does not follow from the pedigree: DI of O1 and O2 is 0.5, of O3
 // 0.75 - 0.0625/4 = 0.734375, of O4 0.5.
 // Reference list O1 O2 O3 O4 S1: V = A x 1 (A = T D T') is 3, 2.875,
-// 2.6015625, 3.23828125 and 2.625; taking out 1 + F and halving over 4
-// gives O1 0.2421875, O2 0.234375, O3 0.2001953125, O4 0.27587890625,
-// S1 0.203125.
+// 2.6015625, 3.23828125 and 2.625. The self-relationship taken out is
+// the one A holds, by the walk with DI: S1 1; O1 and O2
+// 0.5 + (1 + 1)/4 = 1 (not O1's 1.0625 of the file); O3
+// 0.734375 + 1/4 = 0.984375; O4 (walk O4 O3 O2 O1 D1 S1, L 1, 1/2, 1/2,
+// 1/4, 3/8, 3/8): 0.5 + 0.734375/4 + 0.5/4 + 0.5/16 + 9/64 + 9/64 =
+// 1.12109375 (not 1.03125). Halving the rest over 4 gives O1 0.25,
+// O2 0.234375, O3 0.2021484375, O4 0.2646484375, S1 0.203125; their sum
+// in sorted order 1.154296875, over 5 0.230859375.
 // Positions for 3 quantiles and 5 members, in single precision:
 // 5/3 + 0.5 and 10/3 + 0.5 truncate to 2 and 3.
 TEST(WholeRun, InbreedingFromFileMultipleBasePopulations) {
@@ -199,7 +204,7 @@ TEST(WholeRun, InbreedingFromFileMultipleBasePopulations) {
   log.push_back(taken_as_0);
   append(log, generation_records({2, 2, 1, 1}));
   append(log, list_count_records(5, 3));
-  append(log, mean_kinship_records("0.231152343750000", {"0.203", "0.234"}));
+  append(log, mean_kinship_records("0.230859375000000", {"0.203", "0.234"}));
   EXPECT_EQ(dir.read("run.log"), records(log));
 
   EXPECT_EQ(dir.read("TVN_InbrCoef.txt"), "from an earlier run\r\n");
@@ -207,9 +212,9 @@ TEST(WholeRun, InbreedingFromFileMultipleBasePopulations) {
   // S1 and O2 sit exactly on the two boundaries and take the class above.
   EXPECT_EQ(
       dir.read("mkpop.txt"),
-      records({mk_record("O3", " 0.2002", 1, 0, "  1.0"), mk_record("S1", " 0.2031", 2, 0, "  0.0"),
-               mk_record("O2", " 0.2344", 3, 1, "  1.0"), mk_record("O1", " 0.2422", 3, 1, "  1.0"),
-               mk_record("O4", " 0.2759", 3, 1, "  2.0")}));
+      records({mk_record("O3", " 0.2021", 1, 0, "  1.0"), mk_record("S1", " 0.2031", 2, 0, "  0.0"),
+               mk_record("O2", " 0.2344", 3, 1, "  1.0"), mk_record("O1", " 0.2500", 3, 1, "  1.0"),
+               mk_record("O4", " 0.2646", 3, 1, "  2.0")}));
 
   // Self included, over 5: S1 0.5 x 2.625 / 5, O4 0.5 x 3.23828125 / 5,
   // D1 0.5 x 1.625 / 5.
