@@ -3,11 +3,16 @@
 // files.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "binary_runner.h"
 #include "expected_records.h"
+#include "testing/herdbook_model.h"
 
 namespace torvalen::testing {
 namespace {
@@ -221,6 +226,75 @@ TEST(WholeRun, InbreedingFromFileMultipleBasePopulations) {
   EXPECT_EQ(dir.read("mk.txt"), records({mk_record("S1", " 0.2625", 3, 0, "  0.0"),
                                          mk_record("O4", " 0.3238", 3, 1, "  2.0"),
                                          mk_record("D1", " 0.1625", 1, 0, "  0.0")}));
+}
+
+// The population file's values by ID.
+std::map<std::string, double> population_values(const std::string& file) {
+  std::map<std::string, double> values;
+  std::istringstream lines(file);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream fields(line);
+    std::string id;
+    double value = 0.0;
+    fields >> id >> value;
+    values[id] = value;
+  }
+  return values;
+}
+
+// A generated herd book run twice: computing the coefficients, then
+// reading the TVN_InbrCoef.txt the first run wrote. The file holds 4
+// decimals, so the D diagonal moves by at most 0.00005 / 4 per parent;
+// each population value is the same to its last printed digit, give or
+// take one. The reference population, a sample of the last two cohorts,
+// is small, so that a self-relationship taken out wrongly shows.
+TEST(WholeRun, OwnCoefficientFileGivesThePopulationValuesOfTheComputingRun) {
+  HerdBookOptions options;
+  options.animals = 3000;
+  options.generations = 8;
+  options.sires = 48;
+  options.nucleus = 40;
+  options.growth = 1.1;
+  options.seed = 3;
+  const std::vector<HerdBookAnimal> animals = generate_herd_book(options);
+  auto id = [](int32_t a) { return a == 0 ? std::string("0") : "HB" + std::to_string(a); };
+  std::string pedigree, reference;
+  for (size_t a = 1; a < animals.size(); ++a) {
+    const auto index = static_cast<int32_t>(a);
+    pedigree += id(index) + " " + id(animals[a].sire) + " " + id(animals[a].dam) + "\n";
+    if (animals[a].generation >= options.generations - 2 && a % 30 == 0) {
+      reference += id(index) + "\n";
+    }
+  }
+  ScratchFolder dir;
+  dir.write("ped.txt", pedigree);
+  dir.write("ref.txt", reference);
+  dir.write("report.txt", "HB1\n");
+  const std::string instructions = "ped.txt\n1 2 3\nref.txt\nreport.txt\n";
+  const std::string rest = "\nsingle 0\nmk.txt mkpop.txt\n4\nrun.log\n";
+
+  dir.write("in.txt", instructions + "!calculate" + rest);
+  RunResult run = run_torvalen(dir, {"in.txt"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::map<std::string, double> computed = population_values(dir.read("mkpop.txt"));
+  const std::string coefficients = dir.read("TVN_InbrCoef.txt");
+
+  dir.write("in.txt", instructions + "TVN_InbrCoef.txt 1 2" + rest);
+  run = run_torvalen(dir, {"in.txt"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(dir.read("TVN_InbrCoef.txt"), coefficients);
+  const std::map<std::string, double> read = population_values(dir.read("mkpop.txt"));
+
+  // Inbred members, whose self-relationships are not 1.
+  const std::map<std::string, double> F = population_values(coefficients);
+  int inbred = 0;
+  for (const auto& [member, value] : computed) inbred += F.at(member) > 0.01 ? 1 : 0;
+  EXPECT_GT(inbred, 10);
+  ASSERT_EQ(read.size(), computed.size());
+  for (const auto& [member, value] : computed) {
+    ASSERT_EQ(read.count(member), 1u) << member;
+    EXPECT_LE(std::fabs(read.at(member) - value), 1e-4 + 1e-9) << member;
+  }
 }
 
 }  // namespace
