@@ -119,35 +119,43 @@ class LaneSweep {
 
   // Expands the union in order, as the walk expands its list: FI + L^2 x D,
   // and half of L to each parent, the sire first; a parent that is both
-  // takes it twice.
+  // takes it twice. A parent's first share is written, not added: 0.0 + r
+  // is r to the bit.
   void sweep(size_t total, double* FI, int count) {
     LanePair sum[kPairs];
     std::fill_n(sum, kPairs, LanePair{-1.0, -1.0});
     const LanePair half = {0.5, 0.5};
-    LanePair r[kPairs];
     for (size_t k = 0; k < total; ++k) {
       const WalkNode& x = nodes_[static_cast<size_t>(order_[k])];
       const LanePair* L = &lanes_[k * kPairs];
       const LanePair D = {x.D, x.D};
-      for (int c = 0; c < kPairs; ++c) {
-        const LanePair l = L[c];
-        r[c] = half * l;
-        sum[c] = sum[c] + (l * l) * D;
+      const size_t ks = nodes_[x.sire].slot;
+      const size_t kd = nodes_[x.dam].slot;
+      LanePair* S = &lanes_[ks * kPairs];
+      LanePair* M = &lanes_[kd * kPairs];
+      const bool add_s = taken_[ks] != 0;
+      const bool add_d = taken_[kd] != 0 || kd == ks;
+      taken_[ks] = 1;
+      taken_[kd] = 1;
+      if (add_s && add_d && ks != kd) {
+        for (int c = 0; c < kPairs; ++c) {
+          const LanePair l = L[c];
+          const LanePair r = half * l;
+          sum[c] = sum[c] + (l * l) * D;
+          S[c] = S[c] + r;
+          M[c] = M[c] + r;
+        }
+      } else {
+        for (int c = 0; c < kPairs; ++c) {
+          const LanePair l = L[c];
+          const LanePair r = half * l;
+          sum[c] = sum[c] + (l * l) * D;
+          S[c] = add_s ? S[c] + r : r;
+          M[c] = add_d ? M[c] + r : r;
+        }
       }
-      pass_share(nodes_[x.sire].slot, r);
-      pass_share(nodes_[x.dam].slot, r);
     }
     for (int b = 0; b < count; ++b) FI[b] = sum[b / 2][b % 2];
-  }
-
-  void pass_share(size_t slot, const LanePair* r) {
-    LanePair* P = &lanes_[slot * kPairs];
-    if (taken_[slot] != 0) {
-      for (int c = 0; c < kPairs; ++c) P[c] = P[c] + r[c];
-    } else {
-      std::copy_n(r, kPairs, P);
-      taken_[slot] = 1;
-    }
   }
 
   std::vector<WalkNode>& nodes_;
