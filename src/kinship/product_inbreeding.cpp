@@ -29,22 +29,27 @@ constexpr int kPairs = kLanes / 2;
 template <int kLevels>
 class LaneSweep {
  public:
-  LaneSweep(int32_t N, std::vector<WalkNode>& nodes)
-      : nodes_(nodes),
+  LaneSweep(int32_t N, std::vector<WalkNode>& nodes, size_t most_union)
+      : most_union_(most_union),
+        nodes_(nodes),
         marks_(N),
         held_bits_(static_cast<size_t>(N) / 64 + 1, 0),
         side_(static_cast<size_t>(N) + 3),
         order_(static_cast<size_t>(N) + 3) {}
 
   // FI(b) for members[b], b < count <= kLanes, each of which has `held` as
-  // a parent; `list` is held's stored list of `length` numbers.
-  void run(uint32_t held, const int32_t* list, size_t length, const uint32_t* members, int count,
+  // a parent; `list` is held's stored list of `length` numbers. False, and
+  // nothing computed, when their ancestors together are more than the
+  // lanes may span.
+  bool run(uint32_t held, const int32_t* list, size_t length, const uint32_t* members, int count,
            double* FI) {
     enter(held, list, length);
     const size_t total = length + gather_side(members, count);
+    if (total > most_union_) return false;
     merge(list, total);
     start_lanes(total, members, count);
     sweep(total, FI, count);
+    return true;
   }
 
  private:
@@ -158,6 +163,7 @@ class LaneSweep {
     for (int b = 0; b < count; ++b) FI[b] = sum[b / 2][b % 2];
   }
 
+  size_t most_union_;
   std::vector<WalkNode>& nodes_;
   DescendingMarks<kLevels> marks_;
   std::vector<uint64_t> held_bits_;
@@ -171,7 +177,7 @@ class LaneSweep {
 
 template <int kLevels>
 void walk_members(int32_t N, std::vector<WalkNode>& nodes, std::span<const int32_t> INCL_AV,
-                  int32_t NINCL, std::vector<double>& FSTAR) {
+                  int32_t NINCL, size_t most_union, std::vector<double>& FSTAR) {
   AncestorWalk<kLevels> walk(N, nodes);
   // Members with a held parent, grouped by it; the others are walked alone.
   std::vector<std::tuple<uint32_t, uint32_t, int32_t>> shared;
@@ -186,7 +192,7 @@ void walk_members(int32_t N, std::vector<WalkNode>& nodes, std::span<const int32
   }
   std::sort(shared.begin(), shared.end());
 
-  LaneSweep<kLevels> sweep(N, nodes);
+  LaneSweep<kLevels> sweep(N, nodes, most_union);
   uint32_t members[kLanes];
   double FI[kLanes];
   for (size_t first = 0; first < shared.size();) {
@@ -197,7 +203,9 @@ void walk_members(int32_t N, std::vector<WalkNode>& nodes, std::span<const int32
       members[count] = std::get<1>(shared[first + static_cast<size_t>(count)]);
       ++count;
     }
-    sweep.run(held, walk.held_list(held), walk.held_length(held), members, count, FI);
+    if (!sweep.run(held, walk.held_list(held), walk.held_length(held), members, count, FI)) {
+      for (int b = 0; b < count; ++b) FI[b] = walk.coefficient(members[b]);
+    }
     for (int b = 0; b < count; ++b) {
       FSTAR[static_cast<size_t>(std::get<2>(shared[first + static_cast<size_t>(b)]))] = FI[b];
     }
@@ -209,7 +217,7 @@ void walk_members(int32_t N, std::vector<WalkNode>& nodes, std::span<const int32
 
 std::vector<double> product_inbreeding(int32_t N, std::span<const Parents> IPED,
                                        std::span<const double> DI, std::span<const int32_t> INCL_AV,
-                                       int32_t NINCL) {
+                                       int32_t NINCL, size_t most_union) {
   std::vector<double> FSTAR(rows_from_one(NINCL), 0.0);
   if (N <= 0 || NINCL <= 0) return FSTAR;
   std::vector<WalkNode> nodes(static_cast<size_t>(N) + 1);
@@ -219,10 +227,10 @@ std::vector<double> product_inbreeding(int32_t N, std::span<const Parents> IPED,
     nodes[i].D = DI[i];
   }
   switch (descending_marks_levels(N)) {
-    case 1: walk_members<1>(N, nodes, INCL_AV, NINCL, FSTAR); break;
-    case 2: walk_members<2>(N, nodes, INCL_AV, NINCL, FSTAR); break;
-    case 3: walk_members<3>(N, nodes, INCL_AV, NINCL, FSTAR); break;
-    default: walk_members<4>(N, nodes, INCL_AV, NINCL, FSTAR); break;
+    case 1: walk_members<1>(N, nodes, INCL_AV, NINCL, most_union, FSTAR); break;
+    case 2: walk_members<2>(N, nodes, INCL_AV, NINCL, most_union, FSTAR); break;
+    case 3: walk_members<3>(N, nodes, INCL_AV, NINCL, most_union, FSTAR); break;
+    default: walk_members<4>(N, nodes, INCL_AV, NINCL, most_union, FSTAR); break;
   }
   return FSTAR;
 }

@@ -19,11 +19,12 @@ namespace {
 using testing::iped;
 
 std::vector<double> product(const std::vector<Parents>& ped, const std::vector<double>& DI,
-                            const std::vector<int32_t>& members) {
+                            const std::vector<int32_t>& members,
+                            size_t most_union = kMostLaneUnion) {
   std::vector<int32_t> INCL_AV{0};
   INCL_AV.insert(INCL_AV.end(), members.begin(), members.end());
   return product_inbreeding(static_cast<int32_t>(ped.size() - 1), ped, DI, INCL_AV,
-                            static_cast<int32_t>(members.size()));
+                            static_cast<int32_t>(members.size()), most_union);
 }
 
 struct Case {
@@ -110,7 +111,8 @@ TEST(ProductInbreeding, MatchesTheDenseProductsDiagonal) {
 // A sire used 53 times: its offspring are walked in lanes, 32 and then 22
 // (one is listed twice). Some are offspring of its daughters, whose walks
 // hold them; one has it in the dam column, one as both parents, one has
-// an unknown dam. The sire itself, of parents used once, is walked alone.
+// an unknown dam. The sire itself, of parents used once, is walked alone;
+// so is every member when the lanes may span no ancestors at all.
 TEST(ProductInbreeding, LanesOfOneHeldParentGiveTheListWalkBitForBit) {
   std::vector<Parents> ped{{0, 0}, {0, 0}, {0, 0}, {1, 2}};
   for (int32_t k = 0; k < 40; ++k) ped.push_back({0, 0});           // dams 4..43
@@ -123,11 +125,14 @@ TEST(ProductInbreeding, LanesOfOneHeldParentGiveTheListWalkBitForBit) {
   std::vector<int32_t> members{3, 44};
   for (int32_t i = 44; i <= 96; ++i) members.push_back(i);
 
-  const auto FSTAR = product(ped, DI, members);
-  for (size_t L = 1; L < FSTAR.size(); ++L) {
-    const double walked = testing::literal_walk_with_d(ped, DI, members[L - 1]);
-    EXPECT_EQ(std::bit_cast<uint64_t>(FSTAR[L]), std::bit_cast<uint64_t>(walked))
-        << "member " << members[L - 1] << ": " << FSTAR[L] << " against " << walked;
+  for (const size_t most_union : {kMostLaneUnion, size_t{0}}) {
+    const auto FSTAR = product(ped, DI, members, most_union);
+    for (size_t L = 1; L < FSTAR.size(); ++L) {
+      const double walked = testing::literal_walk_with_d(ped, DI, members[L - 1]);
+      EXPECT_EQ(std::bit_cast<uint64_t>(FSTAR[L]), std::bit_cast<uint64_t>(walked))
+          << "member " << members[L - 1] << ", lanes spanning " << most_union << ": " << FSTAR[L]
+          << " against " << walked;
+    }
   }
 }
 
