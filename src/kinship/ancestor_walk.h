@@ -118,8 +118,8 @@ class AncestorWalk {
   }
 
   // The parent of i whose ancestor list the walk of i merges: the sire when
-  // heavily used, else the dam when heavily used, else 0. Makes the list on
-  // first use.
+  // heavily used and its list could be stored, else the dam on the same
+  // terms, else 0. Makes the list on first use.
   uint32_t held_parent(uint32_t i) {
     const uint32_t s = nodes_[i].sire;
     const uint32_t d = nodes_[i].dam;

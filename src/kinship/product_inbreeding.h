@@ -23,9 +23,9 @@ inline constexpr size_t kMostLaneUnion = size_t{1} << 18;
 // individual and its ancestors j in descending new number, L(j) formed as
 // the walk forms it; an unknown parent gets no shortcut. So F* + 1.0 is
 // the product's diagonal entry. IPED holds rows 0..N, DI entries 1..N, all
-// finite and not negative. Individuals that share a heavily used parent
-// are walked side by side, as long as their ancestors together number at
-// most `most_union`; the others alone. Every value is the same to the bit.
+// finite. Individuals that share a heavily used parent are walked side by
+// side, as long as their ancestors together number at most `most_union`;
+// the others alone. Every value is the same to the bit.
 std::vector<double> product_inbreeding(int32_t N, std::span<const Parents> IPED,
                                        std::span<const double> DI, std::span<const int32_t> INCL_AV,
                                        int32_t NINCL, size_t most_union = kMostLaneUnion);

@@ -424,7 +424,7 @@ std::vector<Shape> shapes() {
        {}},
       // Another program's rounding of 0 and 1 is that bound: the run goes on
       // with the same results, to the last digit of the population mean
-      // kinship (C's and E's coefficients enter only the D of E, a leaf).
+      // kinship (C's coefficient enters only the D of E, a leaf; E's none).
       {"CoefficientsRoundedByAnotherProgram",
        {{"in.txt", read_inbreeding},
         {"inbr.txt", "A -1.1102230246251565e-16\nB 0\nC -1e-13\nD 0\nE 1.0000000000005\n"}},
