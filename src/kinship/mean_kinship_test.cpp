@@ -63,12 +63,13 @@ TEST(CompAvPedRel, EmptyReportListGivesNoRows) {
 }
 
 // Runs COMP_POP_AV_PED_REL with its log on a scratch file; returns the log.
-std::string run_population(FullSibFixture& f, int32_t NQUANT) {
+std::string run_population(FullSibFixture& f, int32_t NQUANT, bool coefficients_read = false) {
   const testing::ScratchFolder folder;
   const std::string path = folder.path("log.txt");
   {
     OutputChannel log(unit::kLog, path);
-    COMP_POP_AV_PED_REL(f.pedigree, f.statistics, f.lists, NQUANT, log, f.results);
+    COMP_POP_AV_PED_REL(f.pedigree, f.statistics, f.lists, NQUANT, coefficients_read, log,
+                        f.results);
     log.close();
   }
   return testing::read_file(path);
@@ -114,6 +115,26 @@ TEST(CompPopAvPedRel, BoundaryLinesFollowTheNumberOfQuantiles) {
     FullSibFixture f({3, 4, 5});
     EXPECT_EQ(run_population(f, c.NQUANT), kMeanLine + c.tail) << c.NQUANT;
     EXPECT_EQ(f.results.QUANTILES, c.quantiles) << c.NQUANT;
+  }
+}
+
+TEST(CompPopAvPedRel, CoefficientsReadTakeOutTheProductsSelfRelationship) {
+  // 5 read as 0.5, not its 0.25, and 3 as 0.125, not 0: DI is the same, for
+  // neither enters its own, and so is V. The product's self-relationships,
+  // 1, 1 and 1.25, leave the worked example's values; 1 + F would take out
+  // 1.125 and 1.5 and give 3 (2.25 - 1.125)/4 = 0.28125 and 5 0.3125.
+  for (const bool read : {true, false}) {
+    FullSibFixture f({3, 4, 5});
+    f.statistics.F[3] = 0.125;
+    f.statistics.F[5] = 0.5;
+    run_population(f, 2, read);
+    std::vector<std::array<double, 2>> rows(f.results.POPAVREL.begin() + 1,
+                                            f.results.POPAVREL.end());
+    if (read) {
+      EXPECT_EQ(rows, (std::vector<std::array<double, 2>>{{0.3125, 2}, {0.3125, 1}, {0.375, 3}}));
+    } else {
+      EXPECT_EQ(rows, (std::vector<std::array<double, 2>>{{0.28125, 1}, {0.3125, 3}, {0.3125, 2}}));
+    }
   }
 }
 

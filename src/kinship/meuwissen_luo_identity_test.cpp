@@ -1,24 +1,30 @@
 // The fast walk against the ancestor-list walk on generated herd books:
-// every coefficient must have the same bits.
+// every coefficient, and every reference individual's walk with the run's
+// D diagonal, must have the same bits.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "kinship/meuwissen_luo.h"
+#include "kinship/product_inbreeding.h"
 #include "testing/herdbook_model.h"
 #include "testing/meuwissen_luo_literal.h"
+#include "testing/relationship_model.h"
 
 namespace torvalen {
 namespace {
 
+using testing::d_diagonal;
 using testing::generate_herd_book;
 using testing::HerdBookAnimal;
 using testing::HerdBookOptions;
+using testing::literal_walk_with_d;
 using testing::MEUWISSENLUO_IN_MEM_LITERAL;
 
 struct HerdBook {
@@ -83,6 +89,45 @@ TEST_P(FastWalk, GivesTheListWalksCoefficientsBitForBit) {
   for (size_t i = 0; i < ped.size() && mismatches < 5; ++i) {
     if (std::bit_cast<uint64_t>(fast[i]) != std::bit_cast<uint64_t>(literal[i])) {
       ADD_FAILURE() << "individual " << i << ": " << fast[i] << " against " << literal[i];
+      ++mismatches;
+    }
+  }
+}
+
+// The walks of a reference population with a D diagonal from coefficients
+// that do not follow the pedigree: the last two cohorts, sampled, and a
+// spread of the rest (founders, heavily used sires, individuals with an
+// unknown parent), as the list walk gives them.
+TEST_P(FastWalk, ReferenceWalksWithTheRunsDiagonalAreTheListWalksBitForBit) {
+  const HerdBook& book = GetParam();
+  const std::vector<HerdBookAnimal> animals = generate_herd_book(book.options);
+  const std::vector<Parents> ped = pedigree_of(animals, book.swap_columns);
+  const auto N = static_cast<int32_t>(ped.size() - 1);
+
+  // The coefficients as a file of 4 decimals holds them, every fifth one
+  // from another pedigree.
+  std::vector<double> F(ped.size(), 0.0);
+  MEUWISSENLUO_IN_MEM(N, ped, F);
+  for (int32_t i = 1; i <= N; ++i) {
+    F[i] = i % 5 == 0 ? 0.0625 * (i % 16) : std::nearbyint(F[i] * 1e4) / 1e4;
+  }
+  F[0] = 0.0;
+  const std::vector<double> DI = d_diagonal(ped, F);
+
+  std::vector<int32_t> INCL_AV{0};
+  for (int32_t i = 1; i <= N; ++i) {
+    const bool young = animals[static_cast<size_t>(i)].generation >= book.options.generations - 2;
+    if ((young && i % 5 == 0) || i % 97 == 0) INCL_AV.push_back(i);
+  }
+  const auto NINCL = static_cast<int32_t>(INCL_AV.size() - 1);
+  const std::vector<double> FSTAR = product_inbreeding(N, ped, DI, INCL_AV, NINCL);
+
+  int mismatches = 0;
+  for (int32_t L = 1; L <= NINCL && mismatches < 5; ++L) {
+    const double walked = literal_walk_with_d(ped, DI, INCL_AV[L]);
+    if (std::bit_cast<uint64_t>(FSTAR[static_cast<size_t>(L)]) != std::bit_cast<uint64_t>(walked)) {
+      ADD_FAILURE() << "individual " << INCL_AV[L] << ": " << FSTAR[static_cast<size_t>(L)]
+                    << " against " << walked;
       ++mismatches;
     }
   }

@@ -6,6 +6,7 @@
 #include "kinship/a_times_v_avrel.h"
 #include "kinship/heapsort2.h"
 #include "kinship/one_based.h"
+#include "kinship/product_inbreeding.h"
 #include "kinship/quantiles.h"
 #include "records/formatted_line.h"
 #include "records/free_form_line.h"
@@ -13,7 +14,8 @@
 namespace torvalen {
 
 void COMP_POP_AV_PED_REL(const Pedigree& pedigree, const Statistics& statistics, const Lists& lists,
-                         int32_t NQUANT, OutputChannel& log, Results& results) {
+                         int32_t NQUANT, bool coefficients_read, OutputChannel& log,
+                         Results& results) {
   const int32_t NINCL = lists.NINCL;
   auto& POPAVREL = results.POPAVREL;
   POPAVREL.assign(rows_from_one(NINCL), {0.0, 0.0});
@@ -21,11 +23,19 @@ void COMP_POP_AV_PED_REL(const Pedigree& pedigree, const Statistics& statistics,
   const std::vector<double> V = relationship_sums_with_reference(
       pedigree.N, pedigree.IPED, statistics.DI, lists.INCL_AV, NINCL);
 
+  // Coefficients from a file need not follow from the pedigree, while the
+  // product's diagonal does: then the self-relationship taken out is the
+  // one the product holds.
+  const std::vector<double> FSTAR =
+      coefficients_read
+          ? product_inbreeding(pedigree.N, pedigree.IPED, statistics.DI, lists.INCL_AV, NINCL)
+          : std::vector<double>();
+
   // V(i) holds i's relationship with itself; take it out and average the
   // kinships with the other members.
   for (int32_t L = 1; L <= NINCL; ++L) {
     const int32_t i = lists.INCL_AV[L];
-    const double a = statistics.F[i] + 1.0;
+    const double a = (coefficients_read ? FSTAR[static_cast<size_t>(L)] : statistics.F[i]) + 1.0;
     const double b = V[i] - a;
     double t = 0.5 * b;
     t = t / static_cast<double>(NINCL - 1);

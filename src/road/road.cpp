@@ -126,7 +126,8 @@ void run_torvalen(std::string_view instruction_path, PhaseObserver* observer) {
   next_phase("population mean kinship");
   progress(" Calculating population mean kinship and quantiles ...");
   Results results;
-  COMP_POP_AV_PED_REL(pedigree, statistics, lists, settings.NQUANT, log, results);
+  COMP_POP_AV_PED_REL(pedigree, statistics, lists, settings.NQUANT, !settings.CALCINBR, log,
+                      results);
   next_phase("population file");
   WRITE_POP_AV_REL(files.population_results, settings, pedigree, statistics, lists, results);
 

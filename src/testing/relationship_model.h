@@ -28,6 +28,25 @@ inline std::vector<std::vector<double>> dense_relationships(const std::vector<Pa
   return A;
 }
 
+// A = T D T' for any diagonal D (entries 1..N), as the relationship product
+// forms it, by the tabular method: A(i,i) = D(i) plus a quarter of
+// A(s,s) + A(d,d) + 2 A(s,d). Indexed as dense_relationships.
+inline std::vector<std::vector<double>> dense_relationships_with_d(const std::vector<Parents>& ped,
+                                                                   const std::vector<double>& D) {
+  const size_t n = ped.size() - 1;
+  std::vector<std::vector<double>> A(n + 1, std::vector<double>(n + 1, 0.0));
+  for (size_t i = 1; i <= n; ++i) {
+    const auto s = static_cast<size_t>(ped[i][0]);
+    const auto d = static_cast<size_t>(ped[i][1]);
+    for (size_t j = 1; j < i; ++j) {
+      A[i][j] = 0.5 * (A[j][s] + A[j][d]);
+      A[j][i] = A[i][j];
+    }
+    A[i][i] = D[i] + 0.25 * (A[s][s] + A[d][d] + 2.0 * A[s][d]);
+  }
+  return A;
+}
+
 // DI by new number (entries 1..N) from F with F(0) read as 0.0.
 inline std::vector<double> d_diagonal(const std::vector<Parents>& ped,
                                       const std::vector<double>& F) {

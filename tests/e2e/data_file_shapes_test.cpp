@@ -144,6 +144,58 @@ const std::vector<File> kBaseResults = {{"TVN_InbrCoef.txt", kInbreedingFile},
                                         {"mk.txt", kIndividualFile},
                                         {"pop.txt", kPopulationFile}};
 
+// The log's population mean kinship record.
+std::string population_mean_line(const std::string& value) {
+  return "  Population mean kinship: " + value + "\r\n";
+}
+
+// X of P and Q, full sibs of S1 and D1, and Y of S1 and D2 form the
+// reference population; every coefficient read is 0 but X's. The walk of
+// X with DI, -1 + 0.5 + (1/4)(0.5) twice + (1/2)^2 (1) twice, gives its
+// self-relationship 1.25, whatever X's own coefficient, which enters no D
+// here; A(X,Y) = (1/2)(1/2)(1/2 + 1/2) = 0.25, so each value is
+// (1/2)(0.25)/1 = 0.125, and so is the mean. The equal values leave the
+// heap sort as Y, X; the boundaries are all 0.125, every class 4. NCG and
+// ECG: X 2 and 2.0, Y 1 and 1.0. 1 + F took out 1 + X's coefficient:
+// 0.25 for 0 and 1.0, 0.125 only for 0.25.
+Shape full_sib_parents(const std::string& name, const std::string& coefficient_of_x) {
+  return {name,
+          {{"in.txt", instructions_with(5, "inbr.txt 1 2")},
+           {"ped.txt", "S1 0 0\nD1 0 0\nP S1 D1\nQ S1 D1\nX P Q\nS2 0 0\nD2 0 0\nY S1 D2\n"},
+           {"incl.txt", "X\nY\n"},
+           {"comp.txt", "X\n"},
+           {"inbr.txt", "S1 0\nD1 0\nP 0\nQ 0\nX " + coefficient_of_x + "\nS2 0\nD2 0\nY 0\n"}},
+          0,
+          {},
+          {population_mean_line("  0.125000000000000     ")},
+          {},
+          {{"pop.txt", records({mk_record("Y", "0.1250", 4, 1, "1.0"),
+                                mk_record("X", "0.1250", 4, 2, "2.0")})}}};
+}
+
+// C and E of Z, whose dam is unknown, of X, of S and D; C and E form the
+// reference population. X's coefficient read enters the D of its
+// offspring Z: 0.75 - F(X)/4. A(Z,Z) = DI(Z) + (1/4)(0.5 + 1/4 + 1/4), the
+// kinship of the half sibs C and E A(Z,Z)/4, and each value half of it:
+// for F(X) 0, DI(Z) 0.75, A(Z,Z) 1, 0.125; for 0.5, DI(Z) 0.625, A(Z,Z)
+// 0.875, 0.109375, written 0.1094 (tie to even). Equal values leave E, C;
+// every class 4; NCG 0, ECG 1/2 + 1/4 + 1/8 + 1/8 = 1.0.
+Shape offspring_of_z(const std::string& name, const std::string& coefficient_of_x,
+                     const std::string& mean, const std::string& value) {
+  return {name,
+          {{"in.txt", instructions_with(5, "inbr.txt 1 2")},
+           {"ped.txt", "S 0 0\nD 0 0\nX S D\nZ X 0\nC Z 0\nE Z 0\n"},
+           {"incl.txt", "C\nE\n"},
+           {"comp.txt", "C\n"},
+           {"inbr.txt", "X " + coefficient_of_x + "\n"}},
+          0,
+          {},
+          {population_mean_line(mean)},
+          {},
+          {{"pop.txt",
+            records({mk_record("E", value, 4, 0, "1.0"), mk_record("C", value, 4, 0, "1.0")})}}};
+}
+
 std::vector<Shape> shapes() {
   const std::string read_inbreeding = instructions_with(5, "inbr.txt 1 2");
   const std::string inbreeding_file = kCoefficients;
@@ -406,9 +458,9 @@ std::vector<Shape> shapes() {
        {},
        {},
        {}},
-      // Another program's rounding of 0 and 1 is that bound: the same
-      // results, to the last digit of the population mean kinship, as exact
-      // values (E's coefficient touches no result, C's would).
+      // Another program's rounding of 0 and 1 is that bound: the run goes on
+      // with the same results, to the last digit of the population mean
+      // kinship (C's coefficient enters only the D of E, a leaf; E's none).
       {"CoefficientsRoundedByAnotherProgram",
        {{"in.txt", read_inbreeding},
         {"inbr.txt", "A -1.1102230246251565e-16\nB 0\nC -1e-13\nD 0\nE 1.0000000000005\n"}},
@@ -448,9 +500,10 @@ std::vector<Shape> shapes() {
         count_line(" Coefficients above 0 with an unknown parent, taken as 0: ", 1) +
         "  Reading individuals in mean kinship calculation...\r\n"},
        kFounderResults},
-      // Above a half the population value went negative. B, a parent
-      // without a record, has unknown parents too; its rounding noise is
-      // taken as 0 without a word.
+      // A's 0.75 would lower C's D, and C's mean kinship with the
+      // reference population, self included. B, a parent without a
+      // record, has unknown parents too; its rounding noise is taken as 0
+      // without a word.
       {"CoefficientsOfAFounderAndAParentWithoutARecord",
        {{"in.txt", read_inbreeding},
         {"ped.txt", "A 0 0\nC A B\n"},
@@ -512,6 +565,31 @@ std::vector<Shape> shapes() {
        {},
        {},
        {}},
+      // ---- the population value with coefficients read: the
+      // self-relationship that the relationship product holds is taken out
+      // X of S1 x D1 and Y of S2 x D2 are unrelated. X's 1.0 enters no D:
+      // DI(X) = 0.5, and its walk -1 + 0.5 + 1/4 + 1/4 gives the
+      // self-relationship 1, all of V(X) = 1 + 0; both values are 0, and
+      // so is the mean. Every boundary is 0: class 4 for both, Y first. 1 +
+      // F took out 2 and gave X |(1 - 2)/2| = 0.5000, the mean 0.25.
+      {"CoefficientOfAnUnrelatedMemberAboveItsPedigrees",
+       {{"in.txt", read_inbreeding},
+        {"ped.txt", "S1 0 0\nD1 0 0\nX S1 D1\nS2 0 0\nD2 0 0\nY S2 D2\n"},
+        {"incl.txt", "X\nY\n"},
+        {"comp.txt", "X\n"},
+        {"inbr.txt", "X 1.0\nY 0\n"}},
+       0,
+       {},
+       {population_mean_line("  0.000000000000000E+000")},
+       {},
+       {{"pop.txt",
+         records({mk_record("Y", "0.0000", 4, 1, "1.0"), mk_record("X", "0.0000", 4, 1, "1.0")})}}},
+      full_sib_parents("MemberOfFullSibsReadAs0", "0"),
+      full_sib_parents("MemberOfFullSibsReadAsItsPedigrees", "0.25"),
+      full_sib_parents("MemberOfFullSibsReadAs1", "1.0"),
+      offspring_of_z("CoefficientOfAGrandparentReadAs0", "0", "  0.125000000000000     ", "0.1250"),
+      offspring_of_z("CoefficientOfAGrandparentEntersTheDOfItsOffspring", "0.5",
+                     "  0.109375000000000     ", "0.1094"),
       // ---- the coefficient file held to the pedigree
       // Fields swapped: every ID read is a coefficient, none in the
       // pedigree; every F would be 0.

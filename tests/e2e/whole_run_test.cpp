@@ -3,11 +3,16 @@
 // files.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "binary_runner.h"
 #include "expected_records.h"
+#include "testing/herdbook_model.h"
 
 namespace torvalen::testing {
 namespace {
@@ -147,9 +152,14 @@ TEST(WholeRun, ComputedInbreedingSingleBasePopulation) {
 // does not follow from the pedigree: DI of O1 and O2 is 0.5, of O3
 // 0.75 - 0.0625/4 = 0.734375, of O4 0.5.
 // Reference list O1 O2 O3 O4 S1: V = A x 1 (A = T D T') is 3, 2.875,
-// 2.6015625, 3.23828125 and 2.625; taking out 1 + F and halving over 4
-// gives O1 0.2421875, O2 0.234375, O3 0.2001953125, O4 0.27587890625,
-// S1 0.203125.
+// 2.6015625, 3.23828125 and 2.625. The self-relationship taken out is
+// the one A holds, by the walk with DI: S1 1; O1 and O2
+// 0.5 + (1 + 1)/4 = 1 (not O1's 1.0625 of the file); O3
+// 0.734375 + 1/4 = 0.984375; O4 (walk O4 O3 O2 O1 D1 S1, L 1, 1/2, 1/2,
+// 1/4, 3/8, 3/8): 0.5 + 0.734375/4 + 0.5/4 + 0.5/16 + 9/64 + 9/64 =
+// 1.12109375 (not 1.03125). Halving the rest over 4 gives O1 0.25,
+// O2 0.234375, O3 0.2021484375, O4 0.2646484375, S1 0.203125; their sum
+// in sorted order 1.154296875, over 5 0.230859375.
 // Positions for 3 quantiles and 5 members, in single precision:
 // 5/3 + 0.5 and 10/3 + 0.5 truncate to 2 and 3.
 TEST(WholeRun, InbreedingFromFileMultipleBasePopulations) {
@@ -199,7 +209,7 @@ TEST(WholeRun, InbreedingFromFileMultipleBasePopulations) {
   log.push_back(taken_as_0);
   append(log, generation_records({2, 2, 1, 1}));
   append(log, list_count_records(5, 3));
-  append(log, mean_kinship_records("0.231152343750000", {"0.203", "0.234"}));
+  append(log, mean_kinship_records("0.230859375000000", {"0.203", "0.234"}));
   EXPECT_EQ(dir.read("run.log"), records(log));
 
   EXPECT_EQ(dir.read("TVN_InbrCoef.txt"), "from an earlier run\r\n");
@@ -207,15 +217,84 @@ TEST(WholeRun, InbreedingFromFileMultipleBasePopulations) {
   // S1 and O2 sit exactly on the two boundaries and take the class above.
   EXPECT_EQ(
       dir.read("mkpop.txt"),
-      records({mk_record("O3", " 0.2002", 1, 0, "  1.0"), mk_record("S1", " 0.2031", 2, 0, "  0.0"),
-               mk_record("O2", " 0.2344", 3, 1, "  1.0"), mk_record("O1", " 0.2422", 3, 1, "  1.0"),
-               mk_record("O4", " 0.2759", 3, 1, "  2.0")}));
+      records({mk_record("O3", " 0.2021", 1, 0, "  1.0"), mk_record("S1", " 0.2031", 2, 0, "  0.0"),
+               mk_record("O2", " 0.2344", 3, 1, "  1.0"), mk_record("O1", " 0.2500", 3, 1, "  1.0"),
+               mk_record("O4", " 0.2646", 3, 1, "  2.0")}));
 
   // Self included, over 5: S1 0.5 x 2.625 / 5, O4 0.5 x 3.23828125 / 5,
   // D1 0.5 x 1.625 / 5.
   EXPECT_EQ(dir.read("mk.txt"), records({mk_record("S1", " 0.2625", 3, 0, "  0.0"),
                                          mk_record("O4", " 0.3238", 3, 1, "  2.0"),
                                          mk_record("D1", " 0.1625", 1, 0, "  0.0")}));
+}
+
+// The population file's values by ID.
+std::map<std::string, double> population_values(const std::string& file) {
+  std::map<std::string, double> values;
+  std::istringstream lines(file);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream fields(line);
+    std::string id;
+    double value = 0.0;
+    fields >> id >> value;
+    values[id] = value;
+  }
+  return values;
+}
+
+// A generated herd book run twice: computing the coefficients, then
+// reading the TVN_InbrCoef.txt the first run wrote. The file holds 4
+// decimals, so the D diagonal moves by at most 0.00005 / 4 per parent;
+// each population value is the same to its last printed digit, give or
+// take one. The reference population, a sample of the last two cohorts,
+// is small, so that a self-relationship taken out wrongly shows.
+TEST(WholeRun, OwnCoefficientFileGivesThePopulationValuesOfTheComputingRun) {
+  HerdBookOptions options;
+  options.animals = 3000;
+  options.generations = 8;
+  options.sires = 48;
+  options.nucleus = 40;
+  options.growth = 1.1;
+  options.seed = 3;
+  const std::vector<HerdBookAnimal> animals = generate_herd_book(options);
+  auto id = [](int32_t a) { return a == 0 ? std::string("0") : "HB" + std::to_string(a); };
+  std::string pedigree, reference;
+  for (size_t a = 1; a < animals.size(); ++a) {
+    const auto index = static_cast<int32_t>(a);
+    pedigree += id(index) + " " + id(animals[a].sire) + " " + id(animals[a].dam) + "\n";
+    if (animals[a].generation >= options.generations - 2 && a % 30 == 0) {
+      reference += id(index) + "\n";
+    }
+  }
+  ScratchFolder dir;
+  dir.write("ped.txt", pedigree);
+  dir.write("ref.txt", reference);
+  dir.write("report.txt", "HB1\n");
+  const std::string instructions = "ped.txt\n1 2 3\nref.txt\nreport.txt\n";
+  const std::string rest = "\nsingle 0\nmk.txt mkpop.txt\n4\nrun.log\n";
+
+  dir.write("in.txt", instructions + "!calculate" + rest);
+  RunResult run = run_torvalen(dir, {"in.txt"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::map<std::string, double> computed = population_values(dir.read("mkpop.txt"));
+  const std::string coefficients = dir.read("TVN_InbrCoef.txt");
+
+  dir.write("in.txt", instructions + "TVN_InbrCoef.txt 1 2" + rest);
+  run = run_torvalen(dir, {"in.txt"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(dir.read("TVN_InbrCoef.txt"), coefficients);
+  const std::map<std::string, double> read = population_values(dir.read("mkpop.txt"));
+
+  // Inbred members, whose self-relationships are not 1.
+  const std::map<std::string, double> F = population_values(coefficients);
+  int inbred = 0;
+  for (const auto& [member, value] : computed) inbred += F.at(member) > 0.01 ? 1 : 0;
+  EXPECT_GT(inbred, 10);
+  ASSERT_EQ(read.size(), computed.size());
+  for (const auto& [member, value] : computed) {
+    ASSERT_EQ(read.count(member), 1u) << member;
+    EXPECT_LE(std::fabs(read.at(member) - value), 1e-4 + 1e-9) << member;
+  }
 }
 
 }  // namespace
