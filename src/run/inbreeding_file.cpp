@@ -59,14 +59,13 @@ std::string with_decimal_point(std::string_view value) {
 
 // A coefficient written with a decimal comma, quoted ("0,25") or taken whole
 // by the split (0,25 in a record of blanks or TABs), stops the run with 59
-// whether or not its ID is in the pedigree: in the first field, the comma
-// would have moved the ID. Values glued by semicolons are said to be.
+// whether or not its ID is in the pedigree: the file is written for another
+// locale, and in the first field the comma would have moved the ID.
 void check_decimal_comma(const IdReadAhead::Record& record, std::string_view id,
                          const InputChannel& channel) {
   const std::string& value = record.fields[1];
   const std::string point = with_decimal_point(value);
   if (point.empty()) return;
-  if (record.glued) stop_on_glued(record.line, channel);
   stop_on_coefficient(
       fatal::kSyntaxError,
       "\"" + value + "\" of " + std::string(id) + " has a decimal comma; write " + point,

@@ -524,6 +524,11 @@ std::vector<Shape> shapes() {
           {{"in.txt", instructions_with(5, "inbr.txt 2 1")},
            {"inbr.txt", "0 A\n0 B\n0 C\n0 D\n0,25 E\n"}},
           "the coefficient \"0,25\" of E has a decimal comma; write 0.25, at line 5")},
+      // The file is written for another locale: named at the first decimal
+      // comma, whether its ID is in the pedigree or not.
+      {coefficient_stop("DecimalCommaOfAnIdNotInThePedigree",
+                        {{"in.txt", read_inbreeding}, {"inbr.txt", "A 0\nQ 0,5\nB 0\n"}},
+                        "the coefficient \"0,5\" of Q has a decimal comma; write 0.5, at line 2")},
       // Separated by commas, the coefficient first and a number after it:
       // no decimal comma, the base results.
       {"CommaSeparatedCoefficientFileWithTheCoefficientFirst",
