@@ -116,8 +116,10 @@ int walk_values(std::string_view record, size_t number, std::string& unquoted, T
       }
     } else {
       size_t end = value_scan::record_value_end(record, pos);
-      if (field == number && repeat == 1 && !commas && end + 1 < record.size() &&
-          record[end] == ',' && value_scan::is_digit(record[end + 1])) {
+      // The number's field is one of the repeat's fields (a field before
+      // them wraps round to a large difference).
+      if (number - field < repeat && !commas && end + 1 < record.size() && record[end] == ',' &&
+          value_scan::is_digit(record[end + 1])) {
         // 0,25 would read as 0 and 25: taken whole, to be named. A first
         // value has no separator before it; the one after it must be a
         // blank, else the comma may be the record's separator.

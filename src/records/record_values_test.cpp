@@ -143,6 +143,8 @@ TEST(RecordSplitter, TakesANumberWithADecimalCommaWhole) {
       {"E\t0,25\t2014", "E", "0,25", true},
       {"E 1,5e-3 x", "E", "1,5e-3", true},
       {"E 0,25,2014", "E", "0,25", true},    // the comma after it separates
+      {"E 2*0,25", "E", "0,25", true},       // repeated
+      {"2*0,25 E", "0,25", "0,25", true},    // the number's field, the repeat's second
       {"'C,1'\t0,25", "C,1", "0,25", true},  // a comma inside quotes separates nothing
       {"E,0,2014", "E", "0", false},         // values separated by commas
       {"E, 0,25", "E", "0", false},

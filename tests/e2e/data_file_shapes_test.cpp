@@ -255,6 +255,15 @@ std::vector<Shape> shapes() {
          records({mk_record("D/1", "0.2500", 4, 0, "0.0"), mk_record("X", "0.2500", 4, 1, "1.5")})},
         {"mk.txt", records({mk_record("D/1", "0.3750", 4, 0, "0.0"),
                             mk_record("P", "0.1250", 1, 1, "1.0")})}}},
+      // A slash before a blank ends the record: E's dam is D, and what
+      // follows it is no value. The base results.
+      {"SlashBeforeABlankEndsTheRecord",
+       {{"ped.txt", "A 0 0\nB 0 0\nC A B\nD A B\nE C D/ twin of F\n"}},
+       0,
+       {},
+       {n_line(5)},
+       {},
+       kBaseResults},
       // R writes an unknown parent as NA: under "single 0" it is one
       // invented parent of every founder, each of them its selfed offspring.
       {"RNaUnderSingleZeroIsSelfing",
