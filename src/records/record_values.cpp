@@ -30,15 +30,19 @@ ValueEnd end_at(std::string_view record, size_t pos) {
 }
 
 // Walks the values of one record, in order, handing each to
-// `take(first, copies, value, shape)` for fields first .. first + copies - 1
-// (a null value is empty). `take` returns false once it needs no more
-// values. Returns kReadOk when the walk ended (at the end of the record, a
-// slash, or when `take` said stop), kRecordBlank for a record of blanks
-// only, or 59. At field `number`, a number written with a decimal comma is
-// taken whole (see RecordSplitter).
+// `take(first, copies, value, shape, next)` for fields first .. first +
+// copies - 1 (a null value is empty). `next` is where the character after
+// the value stands in the record: shape.end is left to be found from it
+// when asked, which is seldom, while the walk runs over every value of
+// every record. `take` returns false once it needs no more values. Returns
+// kReadOk when the walk ended (at the end of the record, a slash, or when
+// `take` said stop), kRecordBlank for a record of blanks only, or 59. With
+// kNumber, at field `number` a number written with a decimal comma is taken
+// whole (see RecordSplitter); without, the walks over IDs alone, which read
+// every record of the pedigree and the lists, pay nothing for it.
 // `unquoted` receives quoted values that hold doubled quotes; it is sized
 // once for the whole record, so that the views handed out stay valid.
-template <class Take>
+template <bool kNumber, class Take>
 int walk_values(std::string_view record, size_t number, std::string& unquoted, Take&& take) {
   size_t pos = 0;
   size_t field = 0;
@@ -56,7 +60,7 @@ int walk_values(std::string_view record, size_t number, std::string& unquoted, T
   for (;;) {
     while (pos < record.size() && is_blank(record[pos])) ++pos;
     if (pos == record.size()) {
-      if (open_field) take(field, 1, kNull, ValueShape{});
+      if (open_field) take(field, 1, kNull, ValueShape{}, pos);
       return any ? kReadOk : kRecordBlank;
     }
     any = true;
@@ -66,7 +70,7 @@ int walk_values(std::string_view record, size_t number, std::string& unquoted, T
       commas = true;
       if (after_value) {
         after_value = false;
-      } else if (!take(field++, 1, kNull, ValueShape{false, ValueEnd::kComma})) {
+      } else if (!take(field++, 1, kNull, ValueShape{}, pos - 1)) {
         return kReadOk;
       }
       open_field = true;
@@ -79,7 +83,7 @@ int walk_values(std::string_view record, size_t number, std::string& unquoted, T
     if (repeat == 0) return fatal::kSyntaxError;
     if (pos != start && (pos == record.size() || ends_value(record[pos]))) {
       // r null values.
-      if (!take(field, repeat, kNull, ValueShape{false, end_at(record, pos)})) return kReadOk;
+      if (!take(field, repeat, kNull, ValueShape{}, pos)) return kReadOk;
       field += repeat;
       after_value = true;
       open_field = false;
@@ -118,8 +122,8 @@ int walk_values(std::string_view record, size_t number, std::string& unquoted, T
       size_t end = value_scan::record_value_end(record, pos);
       // The number's field is one of the repeat's fields (a field before
       // them wraps round to a large difference).
-      if (number - field < repeat && !commas && end + 1 < record.size() && record[end] == ',' &&
-          value_scan::is_digit(record[end + 1])) {
+      if (kNumber && number - field < repeat && !commas && end + 1 < record.size() &&
+          record[end] == ',' && value_scan::is_digit(record[end + 1])) {
         // 0,25 would read as 0 and 25: taken whole, to be named. A first
         // value has no separator before it; the one after it must be a
         // blank, else the comma may be the record's separator.
@@ -133,8 +137,7 @@ int walk_values(std::string_view record, size_t number, std::string& unquoted, T
       value = record.substr(pos, end - pos);
       pos = end;
     }
-    shape.end = end_at(record, pos);
-    if (!take(field, repeat, value, shape)) return kReadOk;
+    if (!take(field, repeat, value, shape, pos)) return kReadOk;
     field += repeat;
     after_value = true;
     open_field = false;
@@ -154,49 +157,56 @@ RecordSplitter::RecordSplitter(std::vector<size_t> wanted, size_t number)
     : wanted_(std::move(wanted)),
       needed_(wanted_.empty() ? 0 : *std::max_element(wanted_.begin(), wanted_.end()) + 1),
       number_(number),
-      values_(wanted_.size()),
-      shapes_(wanted_.size()) {}
+      kept_(wanted_.size()) {}
 
 int RecordSplitter::split(std::string_view record) {
   size_t found = 0;
-  const int status = walk_values(
-      record, number_, unquoted_,
-      [this, &found](size_t first, size_t copies, std::string_view value, const ValueShape& shape) {
-        const size_t last = first + copies;  // one past
-        for (size_t k = 0; k < wanted_.size(); ++k) {
-          if (wanted_[k] >= first && wanted_[k] < last) {
-            values_[k] = value;
-            shapes_[k] = shape;
-          }
-        }
-        found = last;
-        return found < needed_;
-      });
+  record_ = record;
+  const auto take = [this, &found](size_t first, size_t copies, std::string_view value,
+                                   const ValueShape& shape, size_t next) {
+    const size_t last = first + copies;  // one past
+    for (size_t k = 0; k < wanted_.size(); ++k) {
+      if (wanted_[k] >= first && wanted_[k] < last) kept_[k] = Kept{value, next, shape};
+    }
+    found = last;
+    return found < needed_;
+  };
+  const int status = number_ == kNoNumber ? walk_values<false>(record, number_, unquoted_, take)
+                                          : walk_values<true>(record, number_, unquoted_, take);
   if (status != kReadOk) return status;
   return found >= needed_ ? kReadOk : kRecordShort;
 }
 
-bool RecordSplitter::glued(size_t k) const { return glued_value(values_[k], shapes_[k]); }
+ValueShape RecordSplitter::shape(size_t k) const {
+  ValueShape shape = kept_[k].shape;
+  shape.end = end_at(record_, kept_[k].next);
+  return shape;
+}
+
+bool RecordSplitter::glued(size_t k) const { return glued_value(kept_[k].value, shape(k)); }
 
 int32_t count_record_values(std::string_view record) {
   std::string unquoted;
   size_t found = 0;
-  (void)walk_values(record, RecordSplitter::kNoNumber, unquoted,
-                    [&found](size_t first, size_t copies, std::string_view, const ValueShape&) {
-                      found = first + copies;
-                      return true;
-                    });
+  (void)walk_values<false>(
+      record, RecordSplitter::kNoNumber, unquoted,
+      [&found](size_t first, size_t copies, std::string_view, const ValueShape&, size_t) {
+        found = first + copies;
+        return true;
+      });
   return static_cast<int32_t>(std::min<size_t>(found, std::numeric_limits<int32_t>::max()));
 }
 
 bool glued_by_semicolons(std::string_view record) {
   std::string unquoted;
   bool glued = false;
-  (void)walk_values(record, RecordSplitter::kNoNumber, unquoted,
-                    [&glued](size_t, size_t, std::string_view value, const ValueShape& shape) {
-                      glued = glued_value(value, shape);
-                      return !glued;
-                    });
+  (void)walk_values<false>(
+      record, RecordSplitter::kNoNumber, unquoted,
+      [&glued, record](size_t, size_t, std::string_view value, ValueShape shape, size_t next) {
+        shape.end = end_at(record, next);
+        glued = glued_value(value, shape);
+        return !glued;
+      });
   return glued;
 }
 

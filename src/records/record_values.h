@@ -70,8 +70,8 @@ class RecordSplitter {
   // was written.
   int split(std::string_view record);
   // Valid until the next split and while the record's text is unchanged.
-  std::string_view value(size_t k) const { return values_[k]; }
-  const ValueShape& shape(size_t k) const { return shapes_[k]; }
+  std::string_view value(size_t k) const { return kept_[k].value; }
+  ValueShape shape(size_t k) const;
   // Whether value(k) is glued to a neighbour by a semicolon, which separates
   // no values: an unquoted value holding one (C;0), or a quoted one directly
   // followed by one ("C";"0"). A spreadsheet's export in a decimal-comma
@@ -82,9 +82,16 @@ class RecordSplitter {
   std::vector<size_t> wanted_;
   size_t needed_;
   size_t number_;
-  std::vector<std::string_view> values_;
-  std::vector<ValueShape> shapes_;
-  std::string unquoted_;  // quoted values with doubled quotes, undoubled
+  // A value kept and how it was written, side by side: they are stored
+  // together for every value a pass takes.
+  struct Kept {
+    std::string_view value;
+    size_t next;       // where the character after it stands in record_
+    ValueShape shape;  // its end found from `next` when asked
+  };
+  std::vector<Kept> kept_;
+  std::string_view record_;  // the record last split
+  std::string unquoted_;     // quoted values with doubled quotes, undoubled
 };
 
 // The number of values of `record` as RecordSplitter finds them, up to a
