@@ -250,6 +250,16 @@ int read_values(Records& source, std::span<const ReadItem> items, TextReadTrace*
 
 }  // namespace
 
+int read_whole_real(std::string_view text, double& target) {
+  const size_t first = text.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos) return fatal::kEndOfFile;
+  text = text.substr(first, text.find_last_not_of(" \t\r") + 1 - first);
+  size_t pos = 0;
+  if (value_scan::repeat_count(text, pos) == 0) return fatal::kSyntaxError;
+  if (pos == text.size()) return fatal::kEndOfFile;  // r* alone: r null values
+  return parse_real(text.substr(pos), target);
+}
+
 int read_free_form(InputChannel& channel, std::span<const ReadItem> items) {
   ChannelRecords source{channel};
   return read_values(source, items, nullptr);

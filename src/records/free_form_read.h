@@ -91,6 +91,16 @@ inline int read_free_form_status(std::string_view text, std::initializer_list<Re
   return read_free_form_status(text, std::span<const ReadItem>(items.begin(), items.size()), trace);
 }
 
+// Reads `text`, one value already taken from its record with its quotes
+// removed, wholly as one real: blanks around it aside, it must hold one
+// number, written as a free-form read takes it, optionally after a repeat
+// count (1*0.25). Returns kReadOk; fatal::kEndOfFile when it holds no value
+// (blanks, or a repeat count of nulls); 59 when it is no number or more
+// than one value (0 25, 1/4, 0,25), or its repeat count is 0; 64 when the
+// number lies beyond the range of a real. `target` changes only with
+// kReadOk.
+int read_whole_real(std::string_view text, double& target);
+
 // Whole-line read: the next record copied uncut into `target`, cut to its
 // size or blank-padded. Returns kReadOk or kReadEnd.
 int read_whole_line(InputChannel& channel, std::string& target);

@@ -309,6 +309,36 @@ TEST(FreeFormReadFromText, StatusReadReturnsTheNumberOfTheStop) {
   }
 }
 
+// A value taken from its record is read as a number only when it is wholly
+// one: a free-form read of it would take the number before a blank, comma
+// or slash and drop the rest.
+TEST(ReadWholeReal, TakesOneNumberAndNothingElse) {
+  const std::pair<const char*, int> cases[] = {
+      {"0.25", kReadOk},
+      {" 0.25\t", kReadOk},  // blanks around it aside
+      {"+2.5D-1", kReadOk},
+      {"1*0.25", kReadOk},  // a repeat count still reads
+      {"3*0.25", kReadOk},
+      {"", fatal::kEndOfFile},
+      {"  ", fatal::kEndOfFile},
+      {"2*", fatal::kEndOfFile},  // nulls only
+      {"0 25", fatal::kSyntaxError},
+      {"0.2 5", fatal::kSyntaxError},
+      {"0,25", fatal::kSyntaxError},
+      {"1/4", fatal::kSyntaxError},
+      {"0.25/", fatal::kSyntaxError},
+      {"0*0.25", fatal::kSyntaxError},
+      {"2*0.25 x", fatal::kSyntaxError},
+      {"NaN", fatal::kSyntaxError},
+      {"1e999", fatal::kConversionError},
+  };
+  for (const auto& [text, status] : cases) {
+    double real = -1;
+    EXPECT_EQ(read_whole_real(text, real), status) << text;
+    EXPECT_EQ(real, status == kReadOk ? 0.25 : -1.0) << text;
+  }
+}
+
 // A text item can tell how long its value was before the cut, trailing
 // blanks aside: quoted, unquoted, or refused as longer than a read takes.
 TEST(FreeFormReadFromText, TellsTheLengthOfAValueBeforeItIsCut) {

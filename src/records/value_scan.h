@@ -1,6 +1,7 @@
 // The character rules of free-form values, shared by the read over records
 // and the read of one data record: what separates values and where an
-// unquoted value ends.
+// unquoted value ends. The two differ in one rule: in a data record a slash
+// inside a value belongs to it.
 #pragma once
 
 #include <array>
@@ -59,6 +60,22 @@ inline size_t value_end(std::string_view record, size_t pos) {
   }
   while (pos < record.size() && !ends_value(record[pos])) ++pos;
   return pos;
+}
+
+// Where the unquoted value of a data record that starts at `pos` ends: as
+// value_end, except that a slash between a character of the value and one
+// that is no blank, TAB or comma belongs to the value, as in D/1 or NL/123.
+// A slash followed by a blank, a comma or the end of the record ends the
+// value, and the record's values with it. The scan over the value's
+// characters is value_end's: only a slash it meets costs a step more.
+inline size_t record_value_end(std::string_view record, size_t pos) {
+  for (;;) {
+    pos = value_end(record, pos);
+    if (pos + 1 >= record.size() || record[pos] != '/') return pos;
+    const char after = record[pos + 1];
+    if (is_blank(after) || after == ',') return pos;
+    ++pos;  // the scan goes on after the slash
+  }
 }
 
 // The count of a repeat r*c or r* that starts at `pos`: r, with `pos`

@@ -32,7 +32,6 @@ int32_t count_data_records(InputChannel& channel, std::vector<size_t> kept, Blan
   while (channel.next_record(text)) {
     const int split = splitter.split(text);
     if (split == kRecordBlank) continue;
-    if (splitter.slash_inside()) log_slash_inside(channel, channel.records_read(), log);
     if (split == kRecordShort) {
       log_too_few_values(channel, channel.records_read(), log);
       ++counts.skipped;

@@ -27,12 +27,11 @@ enum class BlankId { kUsed, kSkipped };
 // of which is an ID. Blank records are passed over; a record too short is
 // logged as skipped, and so, under BlankId::kSkipped, is one whose first
 // kept value is a blank ID. A record that cannot be read is skipped, as by
-// every later pass, and warned about here, on the console and in `log`; so
-// is, in `log`, a value of a record cut by a slash inside it. A record used
-// whose ID is longer than kIdLength bytes is logged. At the end of the
-// pass the records with a cut ID, and those skipped for too few values or
-// no ID, are counted on the console. A file of more records to use than
-// 32 bits number stops the run with 4.
+// every later pass, and warned about here, on the console and in `log`. A
+// record used whose ID is longer than kIdLength bytes is logged. At the
+// end of the pass the records with a cut ID, and those skipped for too few
+// values or no ID, are counted on the console. A file of more records to
+// use than 32 bits number stops the run with 4.
 int32_t count_data_records(InputChannel& channel, std::vector<size_t> kept, BlankId blank_id,
                            OutputChannel& log);
 

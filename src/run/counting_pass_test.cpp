@@ -19,34 +19,24 @@ using testing::ScratchFolder;
 constexpr std::string_view kTooFew = " Too few values; record skipped. Check ";
 constexpr std::string_view kNoId = " No ID; record skipped. Check ";
 constexpr std::string_view kUnreadable = " Unreadable record skipped. Check ";
-constexpr std::string_view kSlash =
-    " Slash inside a value ends the record; quote IDs with a slash. Check ";
 
 TEST(CountDataRecords, CountsUsedRecordsAndLogsEachSkippedOneOnce) {
   // Fields 1 and 3 kept: line 3 is blank, line 4 too short, lines 5 and 7
-  // have a blank ID, one of them through quotes; a slash inside E/1 cuts
-  // line 8 short, line 9 cannot be read, and the slash inside 8/1 on line
-  // 10 leaves the record whole.
+  // have a blank ID, one of them through quotes; the slash of E/1 on line 8
+  // belongs to the ID, line 9 cannot be read, and the slash after a blank on
+  // line 10 cuts it short.
   const std::string content =
-      "A x 1\nB y 2\n  \nC z\n,w,3\nD v 4\n'' u 5\nE/1 t 6\n'G s 7\nH r 8/1\n";
+      "A x 1\nB y 2\n  \nC z\n,w,3\nD v 4\n'' u 5\nE/1 t 6\n'G s 7\nH /r 8\n";
   struct Case {
     BlankId blank_id;
     int32_t count;
     std::vector<std::pair<std::string_view, int32_t>> logged;  // text, line
   };
   const Case cases[] = {
-      {BlankId::kUsed,
-       6,
-       {{kTooFew, 4}, {kSlash, 8}, {kTooFew, 8}, {kUnreadable, 9}, {kSlash, 10}}},
+      {BlankId::kUsed, 6, {{kTooFew, 4}, {kUnreadable, 9}, {kTooFew, 10}}},
       {BlankId::kSkipped,
        4,
-       {{kTooFew, 4},
-        {kNoId, 5},
-        {kNoId, 7},
-        {kSlash, 8},
-        {kTooFew, 8},
-        {kUnreadable, 9},
-        {kSlash, 10}}},
+       {{kTooFew, 4}, {kNoId, 5}, {kNoId, 7}, {kUnreadable, 9}, {kTooFew, 10}}},
   };
   for (const Case& c : cases) {
     ScratchFolder folder;

@@ -36,25 +36,58 @@ constexpr double kRoundingNoise = 1e-12;
              FatalPlace{channel.number(), channel.path()});
 }
 
-// Reads `value`, the coefficient of `id` written whole, into `coefficient`.
-// One that holds no value (24), is no number (59) or lies outside 0 to 1
-// (64) stops the run; one at most kRoundingNoise outside is that bound. A
-// number written with a decimal comma (`written`, as "0,25") stops it with
-// 59 too: it would read as the value before the comma.
-void read_coefficient(const std::string& value, const std::string& written, std::string_view id,
-                      long line, const InputChannel& channel, double& coefficient) {
+// Stops the run with 59 on the record of `line`, whose values are glued by
+// semicolons and so do not read as the fields they were meant to be.
+[[noreturn]] void stop_on_glued(long line, const InputChannel& channel) {
+  fatal_stop(fatal::kSyntaxError,
+             std::string(fatal_text(fatal::kSyntaxError)) +
+                 ": the values of the record are glued by semicolons; separate values with "
+                 "blanks, TABs or commas, at line " +
+                 std::to_string(line),
+             FatalPlace{channel.number(), channel.path()});
+}
+
+// `value` with its commas as points, when that makes it one number: "0,25"
+// gives "0.25". Empty otherwise.
+std::string with_decimal_point(std::string_view value) {
+  if (value.find(',') == std::string_view::npos) return {};
+  std::string point(value);
+  std::replace(point.begin(), point.end(), ',', '.');
+  double number = 0.0;
+  const int status = read_whole_real(point, number);
+  return status == kReadOk || status == fatal::kConversionError ? point : std::string();
+}
+
+// A coefficient written with a decimal comma, quoted ("0,25") or taken whole
+// by the split (0,25 in a record of blanks or TABs), stops the run with 59
+// whether or not its ID is in the pedigree: the file is written for another
+// locale, and in the first field the comma would have moved the ID.
+void check_decimal_comma(const IdReadAhead::Record& record, std::string_view id,
+                         const InputChannel& channel) {
+  const std::string& value = record.fields[1];
+  const std::string point = with_decimal_point(value);
+  if (point.empty()) return;
+  stop_on_coefficient(
+      fatal::kSyntaxError,
+      "\"" + value + "\" of " + std::string(id) + " has a decimal comma; write " + point,
+      record.line, channel);
+}
+
+// Reads the coefficient of `record`, of `id`, into `coefficient`: its text,
+// quotes removed, must be wholly one number. One that holds no value (24),
+// is no number (59) or lies outside 0 to 1 (64) stops the run; one at most
+// kRoundingNoise outside is that bound. In a record glued by semicolons, a
+// coefficient that is no number stops the run saying so.
+void read_coefficient(const IdReadAhead::Record& record, std::string_view id,
+                      const InputChannel& channel, double& coefficient) {
+  const std::string& value = record.fields[1];
+  const long line = record.line;
   const std::string of_id = " of " + std::string(id);
-  if (!written.empty()) {
-    std::string point(written);
-    std::replace(point.begin(), point.end(), ',', '.');
-    stop_on_coefficient(fatal::kSyntaxError,
-                        "\"" + written + "\"" + of_id + " has a decimal comma; write " + point,
-                        line, channel);
-  }
-  const int status = read_free_form_status(value, {coefficient});
+  const int status = read_whole_real(value, coefficient);
   if (status == fatal::kEndOfFile) {
     stop_on_coefficient(status, of_id.substr(1) + " holds no value", line, channel);
   }
+  if (status == fatal::kSyntaxError && record.glued) stop_on_glued(line, channel);
   if (status != kReadOk && status != fatal::kConversionError) {
     stop_on_coefficient(status, "\"" + value + "\"" + of_id + " is not a number", line, channel);
   }
@@ -127,91 +160,119 @@ int32_t known_parents_unnamed(const Pedigree& pedigree, const std::vector<uint8_
   return missing;
 }
 
+// What the pass over the file found, for the stop and the counts after it.
+struct CoefficientPass {
+  // The individuals the file named, by old number, in bytes rather than
+  // bits: a repeat is named, and those with both parents known that the
+  // file left out are counted.
+  std::vector<uint8_t> named;
+  bool any_named = false;
+  FirstPassCounts counts;  // cut IDs and skipped records
+  int64_t unknown_parent_taken_as_0 = 0;
+};
+
+// The first record, looked at where it lies in the channel's buffer, so
+// that the file may be a pipe, and checked against line 5 before anything
+// is sized by a field number. Kept for the stop of a file none of whose IDs
+// is in the pedigree.
+std::string checked_first_record(const Settings& settings, InputChannel& channel) {
+  std::string_view first;
+  const bool has_record = channel.peek_record(first);
+  check_inbreeding_field_numbers(settings, has_record, first,
+                                 has_record ? count_record_values(first) : 0, channel);
+  return std::string(first);
+}
+
+// F, entries 0..N, every one 0.0 until the file names it.
+std::vector<double>& cleared_coefficients(Statistics& statistics, int32_t N) {
+  std::vector<double>& F = statistics.F;
+  if (F.size() < static_cast<size_t>(N) + 1) F.resize(static_cast<size_t>(N) + 1);
+  std::fill(F.begin(), F.end(), 0.0);
+  return F;
+}
+
+// One record of the file: skipped and said so, or its coefficient read into
+// F by the new number of its ID.
+void take_record(const IdReadAhead::Record& record, const Pedigree& pedigree,
+                 std::vector<double>& F, CoefficientPass& pass, const InputChannel& channel,
+                 OutputChannel& log) {
+  if (record.unreadable) {
+    warn_unreadable(channel, record.line, log);
+    return;
+  }
+  if (!record.complete) {
+    if (record.glued) stop_on_glued(record.line, channel);
+    log_too_few_values(channel, record.line, log);
+    ++pass.counts.skipped;
+    return;
+  }
+  if (record.cut) {
+    log_id_cut(channel, record.line, log);
+    ++pass.counts.ids_cut;
+  }
+  const std::string_view id = trim_right(record.fields[0]);
+  check_decimal_comma(record, id, channel);
+  const int32_t old_number = pedigree.IDTABLE.GETINDEX(record.extra.key[0]);
+  if (old_number < 0) {
+    if (record.glued) stop_on_glued(record.line, channel);
+    write_free_form(log, {" Individual in inbreeding file does not exist in pedigree. Check ", id});
+    return;
+  }
+  pass.any_named = true;
+  if (pass.named[static_cast<size_t>(old_number)] != 0) {
+    write_free_form(log, {" Repeated ID in inbreeding file; the last value counts. Check ", id});
+  }
+  pass.named[static_cast<size_t>(old_number)] = 1;
+  double& coefficient = F[static_cast<size_t>(pedigree.OLD2NEW[static_cast<size_t>(old_number)])];
+  read_coefficient(record, id, channel, coefficient);
+  // The relationships of the run give an individual with an unknown
+  // parent a self-relationship of 1: a coefficient above 0 would
+  // contradict them, in its offspring's D and its own population value.
+  if (coefficient > 0.0 && has_unknown_parent(pedigree, old_number)) {
+    if (coefficient > kRoundingNoise) {
+      write_free_form(
+          log, {" Coefficient of an individual with an unknown parent taken as 0. Check ", id});
+      ++pass.unknown_parent_taken_as_0;
+    }
+    coefficient = 0.0;
+  }
+}
+
+// Every record of the file, from where the channel stands (it may be a
+// pipe, read once): the ID cut to 25 bytes and the coefficient whole, read
+// some records ahead so that the slots of the IDs to come are asked for
+// early.
+CoefficientPass read_records(const Settings& settings, InputChannel& channel,
+                             const Pedigree& pedigree, std::vector<double>& F, OutputChannel& log) {
+  IdReadAhead records(channel,
+                      {{static_cast<size_t>(settings.IFIELDIDINBR) - 1, kIdLength},
+                       {static_cast<size_t>(settings.IFIELDINBR) - 1, 0}},
+                      pedigree.IDTABLE);
+  CoefficientPass pass;
+  pass.named.assign(static_cast<size_t>(pedigree.N) + 1, 0);
+  records.start_here();
+  while (const auto* record = records.next(0, 1)) {
+    take_record(*record, pedigree, F, pass, channel, log);
+  }
+  return pass;
+}
+
 }  // namespace
 
 void read_inbreeding_file(const Settings& settings, std::string_view file_name,
                           const Pedigree& pedigree, Statistics& statistics, OutputChannel& log) {
   InputChannel channel(unit::kInput, file_name);
-  // The first record is looked at where it lies in the channel's buffer, so
-  // that the file may be a pipe; nothing is sized by a field number before
-  // this check.
-  std::string_view first;
-  const bool has_record = channel.peek_record(first);
-  check_inbreeding_field_numbers(settings, has_record, first,
-                                 has_record ? count_record_values(first) : 0, channel);
-  // Kept for the stop of a file none of whose IDs is in the pedigree.
-  const std::string first_record(first);
-
-  // The ID cut to 25 bytes and the coefficient whole, read some records
-  // ahead so that the slots of the IDs to come are asked for early. The
-  // file is read once, from where it stands: it may be a pipe.
-  const TABLECHAR_T& table = pedigree.IDTABLE;
-  IdReadAhead records(channel,
-                      {{static_cast<size_t>(settings.IFIELDIDINBR) - 1, kIdLength},
-                       {static_cast<size_t>(settings.IFIELDINBR) - 1, 0}},
-                      table);
-
-  std::vector<double>& F = statistics.F;
-  if (F.size() < static_cast<size_t>(pedigree.N) + 1) F.resize(static_cast<size_t>(pedigree.N) + 1);
-  std::fill(F.begin(), F.end(), 0.0);
-
-  // The individuals the file named, by old number, in bytes rather than
-  // bits: a repeat is named, and those with both parents known that the
-  // file left out are counted.
-  std::vector<uint8_t> named(static_cast<size_t>(pedigree.N) + 1, 0);
-  bool any_named = false;
-  FirstPassCounts counts;
-  int64_t unknown_parent_taken_as_0 = 0;
-  records.start_here();
-  while (const auto* record = records.next(0, 1)) {
-    if (record->slash_inside) log_slash_inside(channel, record->line, log);
-    if (record->unreadable) {
-      warn_unreadable(channel, record->line, log);
-      continue;
-    }
-    if (!record->complete) {
-      log_too_few_values(channel, record->line, log);
-      ++counts.skipped;
-      continue;
-    }
-    if (record->cut) {
-      log_id_cut(channel, record->line, log);
-      ++counts.ids_cut;
-    }
-    const std::string_view id = trim_right(record->fields[0]);
-    const int32_t old_number = table.GETINDEX(record->extra.key[0]);
-    if (old_number < 0) {
-      write_free_form(log,
-                      {" Individual in inbreeding file does not exist in pedigree. Check ", id});
-      continue;
-    }
-    any_named = true;
-    if (named[static_cast<size_t>(old_number)] != 0) {
-      write_free_form(log, {" Repeated ID in inbreeding file; the last value counts. Check ", id});
-    }
-    named[static_cast<size_t>(old_number)] = 1;
-    double& coefficient = F[static_cast<size_t>(pedigree.OLD2NEW[static_cast<size_t>(old_number)])];
-    read_coefficient(record->fields[1], record->decimal_comma, id, record->line, channel,
-                     coefficient);
-    // The relationships of the run give an individual with an unknown
-    // parent a self-relationship of 1: a coefficient above 0 would
-    // contradict them, in its offspring's D and its own population value.
-    if (coefficient > 0.0 && has_unknown_parent(pedigree, old_number)) {
-      if (coefficient > kRoundingNoise) {
-        write_free_form(
-            log, {" Coefficient of an individual with an unknown parent taken as 0. Check ", id});
-        ++unknown_parent_taken_as_0;
-      }
-      coefficient = 0.0;
-    }
-  }
+  const std::string first_record = checked_first_record(settings, channel);
+  std::vector<double>& F = cleared_coefficients(statistics, pedigree.N);
+  const CoefficientPass pass = read_records(settings, channel, pedigree, F, log);
   channel.close();
-  write_first_pass_counts(counts);
+  write_first_pass_counts(pass.counts);
 
-  if (!any_named) stop_on_no_id_named(settings, first_record, table, channel);
+  if (!pass.any_named) stop_on_no_id_named(settings, first_record, pedigree.IDTABLE, channel);
   OutputChannel* console = &OutputChannel::console();
-  write_count(count_text::kNoCoefficient, known_parents_unnamed(pedigree, named), {console, &log});
-  write_count(count_text::kTakenAsZero, unknown_parent_taken_as_0, {console, &log});
+  write_count(count_text::kNoCoefficient, known_parents_unnamed(pedigree, pass.named),
+              {console, &log});
+  write_count(count_text::kTakenAsZero, pass.unknown_parent_taken_as_0, {console, &log});
 }
 
 }  // namespace torvalen

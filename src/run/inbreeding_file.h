@@ -19,10 +19,13 @@ namespace torvalen {
 // values is logged and skipped, and so is an ID not in the pedigree; a
 // record that cannot be read is skipped and warned about on the console and
 // in the log; an ID longer than 25 bytes is logged, and such records are
-// counted on the console. A coefficient, read whole, that is missing (24),
-// not a number or written with a decimal comma (59) or outside 0 to 1 (64)
-// stops the run; one at most 1e-12 outside is rounding noise and taken as
-// 0 or 1. A coefficient above 0 of an individual with an unknown parent is
+// counted on the console. A coefficient written with a decimal comma stops
+// the run (59) before its ID is looked up, and so does a record whose
+// values, glued by semicolons, do not read (too few, an ID not in the
+// pedigree, a coefficient that is no number). A coefficient, its text read
+// wholly as one number, that is missing (24), not a number (59) or outside
+// 0 to 1 (64) stops the run; one at most 1e-12 outside is rounding noise
+// and taken as 0 or 1. A coefficient above 0 of an individual with an unknown parent is
 // taken as 0, and logged when above 1e-12. A file none of whose IDs is in
 // the pedigree stops the run with 4 once it is read. The individuals with
 // both parents known that the file does not name, and the coefficients

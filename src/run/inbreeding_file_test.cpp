@@ -98,10 +98,10 @@ TEST(InbreedingFile, ShortRecordIsSkippedAndLogged) {
 }
 
 // A record that cannot be read is skipped and the reading goes on; a slash
-// inside a value is named, and still ends the record.
-TEST(InbreedingFile, UnreadableRecordIsSkippedAndASlashInsideAValueNamed) {
+// inside a value belongs to it, and one followed by a blank ends the record.
+TEST(InbreedingFile, UnreadableRecordIsSkippedAndASlashInsideAValueKept) {
   ScratchFolder folder;
-  const std::string file = folder.write("inbr.txt", "A 0.1\n'B 0.2\nC/1 0.3\nC 0.375/x\n");
+  const std::string file = folder.write("inbr.txt", "A 0.1\n'B 0.2\nC/1 0.3\nC 0.375/ x\n");
   Statistics statistics;
   statistics.F.assign(4, 0.0);
   std::string console;
@@ -113,16 +113,8 @@ TEST(InbreedingFile, UnreadableRecordIsSkippedAndASlashInsideAValueNamed) {
   }
   EXPECT_EQ(statistics.F, (std::vector<double>{0.0, 0.0, 0.375, 0.1}));
   const std::string unreadable = file_line(" Unreadable record skipped. Check ", file, 2);
-  const auto slash = [&file](int32_t line) {
-    return file_line(" Slash inside a value ends the record; quote IDs with a slash. Check ", file,
-                     line);
-  };
-  EXPECT_EQ(log, unreadable + slash(3) +
-                     file_line(" Too few values; record skipped. Check ", file, 3) + slash(4) +
-                     no_coefficient(1));
-  EXPECT_EQ(console, unreadable +
-                         testing::count_line(" Records skipped, too few values or no ID: ", 1) +
-                         no_coefficient(1));
+  EXPECT_EQ(log, unreadable + std::string(kNotInPedigree) + "C/1\r\n" + no_coefficient(1));
+  EXPECT_EQ(console, unreadable + no_coefficient(1));
 }
 
 // Individuals with both parents known that the file leaves out are counted

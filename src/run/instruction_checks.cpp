@@ -12,6 +12,7 @@
 
 #include "records/channel.h"
 #include "records/fatal_stop.h"
+#include "records/record_values.h"
 #include "records/utf8_characters.h"
 
 namespace torvalen {
@@ -384,6 +385,18 @@ std::string no_value_reason(std::string_view first) {
          "a value of more than 2048 characters)";
 }
 
+namespace {
+
+// Why a first record holds fewer fields than its file was written with:
+// values glued by semicolons, as a spreadsheet in a decimal-comma locale
+// exports them, are one field. Empty otherwise.
+std::string glued_reason(std::string_view first) {
+  if (!glued_by_semicolons(first)) return "";
+  return ", whose values are glued by semicolons; separate values with blanks, TABs or commas";
+}
+
+}  // namespace
+
 void check_pedigree_field_numbers(const Settings& settings, bool has_record, std::string_view first,
                                   int32_t values, const InputChannel& channel) {
   auto inside = [values](int32_t field) { return field >= 1 && field <= values; };
@@ -400,7 +413,7 @@ void check_pedigree_field_numbers(const Settings& settings, bool has_record, std
     text = "instruction line 2: the field numbers " + std::to_string(settings.IFIELDANIM) + ", " +
            std::to_string(settings.IFIELDSIRE) + " and " + std::to_string(settings.IFIELDDAM) +
            " must lie between 1 and " + std::to_string(values) +
-           ", the number of fields in the first record of the pedigree file";
+           ", the number of fields in the first record of the pedigree file" + glued_reason(first);
   }
   fatal_stop(fatal::kBadInstruction, text, FatalPlace{channel.number(), channel.path()});
 }
@@ -421,7 +434,8 @@ void check_inbreeding_field_numbers(const Settings& settings, bool has_record,
     text = "instruction line 5: the field numbers " + std::to_string(settings.IFIELDIDINBR) +
            " and " + std::to_string(settings.IFIELDINBR) + " must lie between 1 and " +
            std::to_string(values) +
-           ", the number of fields in the first record of the inbreeding-coefficient file";
+           ", the number of fields in the first record of the inbreeding-coefficient file" +
+           glued_reason(first);
   }
   fatal_stop(fatal::kBadInstruction, text, FatalPlace{channel.number(), channel.path()});
 }

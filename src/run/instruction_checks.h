@@ -70,14 +70,16 @@ void check_input_files(const RunFileNames& names);
 // the pedigree's first record; stops with 4 naming the file of `channel`,
 // and saying so when the file holds no record (`has_record` false) or a
 // first record without a value, and why when that record, `first`, is not
-// blank.
+// blank; a record of too few values whose values are glued by semicolons
+// is said to be.
 void check_pedigree_field_numbers(const Settings& settings, bool has_record, std::string_view first,
                                   int32_t values, const InputChannel& channel);
 // Line 5's field numbers, at least 1 already, must not lie beyond the
 // `values` of the inbreeding-coefficient file's first record; stops with 4
 // naming the file of `channel`, and saying so when the file holds no record
 // (`has_record` false): a file of no coefficients is no file to read them
-// from. A first record `first` without a value is named as the pedigree's.
+// from. A first record `first` without a value, or with values glued by
+// semicolons, is named as the pedigree's.
 void check_inbreeding_field_numbers(const Settings& settings, bool has_record,
                                     std::string_view first, int32_t values,
                                     const InputChannel& channel);

@@ -118,18 +118,20 @@ TEST(Lists, NullFirstValueIsABlankIdAndARecordWithoutValueIsSkipped) {
 }
 
 // Both passes skip a record that cannot be read and go on with the next;
-// the first pass warns about it once. A slash inside B/1 is logged, and B
-// is the ID read.
+// the first pass warns about it once. The slash of B/1 belongs to the ID,
+// which is not B's.
 TEST(Lists, UnreadableRecordIsReportedOnceAndSkippedByBothPasses) {
-  const ListsRun run = read("A\n" + std::string(2049, 'x') + "\nB/1\nC\n", "");
+  const ListsRun run = read("A\n" + std::string(2049, 'x') + "\nB/1\nB\nC\n", "");
   const std::string warning = file_line(" Unreadable record skipped. Check ", run.incl_file, 2);
-  const std::string slash = file_line(
-      " Slash inside a value ends the record; quote IDs with a slash. Check ", run.incl_file, 3);
+  // The label leaves no room for an ID of three characters.
+  const std::string missing =
+      "  Individual in file with individuals in MK does not exist in pedigree. Check \r\n B/1\r\n";
   EXPECT_EQ(run.lists.NINCL, 3);
-  EXPECT_EQ(std::vector<int32_t>(run.lists.INCL_AV.begin() + 1, run.lists.INCL_AV.end()),
+  EXPECT_EQ(std::vector<int32_t>(run.lists.INCL_AV.begin() + 1, run.lists.INCL_AV.begin() + 4),
             (std::vector<int32_t>{3, 1, 2}));
-  EXPECT_EQ(run.log, warning + slash + count_line(kInclCount, 3) + count_line(kCompCount, 0));
-  EXPECT_EQ(run.console, std::string(kInclProgress) + warning + std::string(kCompProgress));
+  EXPECT_EQ(run.log, warning + count_line(kInclCount, 4) + missing + count_line(kCompCount, 0));
+  EXPECT_EQ(run.console,
+            std::string(kInclProgress) + warning + missing + std::string(kCompProgress));
 }
 
 }  // namespace

@@ -84,7 +84,8 @@ TEST(GetNumberFieldsInRecord, CountsValuesOfTheFirstRecordAndLeavesItToBeRead) {
       {"\"DE,25\" 0 0", 3},
       {"", 0},
       {" \t ", 0},
-      {"A/B C", 1},
+      {"A/B C", 2},  // a slash inside a value belongs to it
+      {"A /B C", 1},
       {"\xEF\xBB\xBF"
        "A B C",
        3},  // a byte order mark is no part of the record
@@ -243,8 +244,6 @@ struct Skipped {
 };
 constexpr std::string_view kTooFew = " Too few values; record skipped. Check ";
 constexpr std::string_view kNoId = " No ID; record skipped. Check ";
-constexpr std::string_view kSlash =
-    " Slash inside a value ends the record; quote IDs with a slash. Check ";
 
 // One pedigree file with the table, counts, PED rows and log it must give.
 struct PedigreeCase {
@@ -376,26 +375,27 @@ const PedigreeCase kPedigreeCases[] = {
      3,
      0,
      {{0, 0}, {0, 0}, {1, 2}}},
-    {"a slash cuts the values after it: too few; quoted, it is part of the ID",
-     "S 0 0\nD 0 0\nA S D\nNL/123 X Y\n'NL/124' S 0\n",
+    // A slash inside a value belongs to it, quoted or not; one at the end of
+    // a value (D/) ends the record after it, one after a blank cuts it short.
+    {"a slash after a blank cuts the values after it: too few; inside a value it is part of the ID",
+     "S 0 0\nD 0 0\nNL/123 S D\n'NL/124' S 0\nC NL/123 D/\nB /S 0\n",
      "",
-     4,
-     4,
+     5,
+     5,
      0,
-     {{0, 0}, {0, 0}, {1, 2}, {1, 0}},
+     {{0, 0}, {0, 0}, {1, 2}, {1, 0}, {3, 2}},
      pedigree_settings,
-     {{kSlash, 4}, {kTooFew, 4}}},
-    // D/1 and D/2 both read as D, named; a slash at the end of a value and
-    // before nothing, or after a blank, is no part of a value and is not.
-    {"a slash inside a value is named once per record",
+     {{kTooFew, 6}}},
+    // D/1, D/2 and D/3 are three dams, none of them D; a slash at the end of
+    // a value and before nothing, or after a blank, is no part of a value.
+    {"a slash inside a value makes an ID of its own",
      "S 0 0\nA S D/1\nB S D/2\nC S 'D/3'\nE S 0/\nF S 0 /x\nG,S/1/2,0\n",
-     dam_missing("D", 2) + dam_missing("D/3", 4),
-     6,
-     6,
-     2,
-     {{0, 0}, {1, 7}, {1, 7}, {1, 8}, {1, 0}, {1, 0}, {0, 0}, {0, 0}},
-     pedigree_settings,
-     {{kSlash, 2}, {kSlash, 3}, {kSlash, 7}, {kTooFew, 7}}},
+     dam_missing("D/1", 2) + dam_missing("D/2", 3) + dam_missing("D/3", 4) +
+         sire_missing("S/1/2", 7),
+     7,
+     7,
+     4,
+     {{0, 0}, {1, 8}, {1, 9}, {1, 10}, {1, 0}, {1, 0}, {11, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
     // Each record that leaves sire and dam one individual: B's second
     // record sets the dam its first record's sire; A's second record sets
     // no parent and is not logged.

@@ -44,21 +44,19 @@ class ReadAhead {
   struct Record {
     std::vector<std::string> fields;  // the kept fields, in the order given
     Extra extra{};
-    bool complete = false;      // false: the record ended before the last value needed,
-                                // or cannot be read
-    bool unreadable = false;    // the record cannot be read as values
-    bool slash_inside = false;  // a slash cut a value it took (see RecordSplitter)
+    bool complete = false;    // false: the record ended before the last value needed,
+                              // or cannot be read
+    bool unreadable = false;  // the record cannot be read as values
     // Noted only by a pass that keeps a value whole (see note_values):
-    bool cut = false;           // a value kept at a fixed length was longer, and was cut
-    std::string decimal_comma;  // a value kept whole, written with a decimal comma
-                                // (see RecordSplitter::decimal_comma); empty when none
-    long line = 0;              // its line in the file
+    bool cut = false;    // a value kept at a fixed length was longer, and was cut
+    bool glued = false;  // values glued by semicolons (see RecordSplitter::glued)
+    long line = 0;       // its line in the file
   };
 
   ReadAhead(InputChannel& channel, std::vector<KeptField> kept, size_t depth)
       : channel_(channel),
         kept_(std::move(kept)),
-        splitter_(numbers(kept_)),
+        splitter_(numbers(kept_), number(kept_)),
         keeps_whole_(any_whole(kept_)),
         depth_(std::max<size_t>(depth, 1)) {
     ring_ = std::make_unique<Record[]>(depth_);
@@ -100,7 +98,6 @@ class ReadAhead {
       record.line = channel_.records_read();
       record.complete = split == kReadOk;
       record.unreadable = split != kReadOk && split != kRecordShort;
-      record.slash_inside = splitter_.slash_inside();
       ++read_;
       if (record.complete) {
         for (size_t k = 0; k < kept_.size(); ++k) {
@@ -122,25 +119,36 @@ class ReadAhead {
 
  private:
   // Notes what a pass must warn about in the values of `record`, read from
-  // `text`: an ID cut to its length, a number written with a decimal comma.
-  // Only a pass that keeps a value whole, a number, asks: the one pass over
-  // the coefficient file. The passes over IDs alone leave the cut IDs to
-  // their counting pass and pay nothing here.
+  // `text`: an ID cut to its length, values glued by semicolons (in the
+  // values kept, or anywhere in a record too short). Only a pass that keeps
+  // a value whole, a number, asks: the one pass over the coefficient file.
+  // The passes over IDs alone leave the cut IDs to their counting pass and
+  // pay nothing here.
   void note_values(Record& record, std::string_view text) const {
     record.cut = false;
-    record.decimal_comma.clear();
-    if (!record.complete) return;
+    record.glued = false;
+    if (!record.complete) {
+      record.glued = !record.unreadable && glued_by_semicolons(text);
+      return;
+    }
     for (size_t k = 0; k < kept_.size(); ++k) {
       const size_t length = kept_[k].length;
       if (length > 0) {
         record.cut = record.cut || is_cut(splitter_.value(k), length);
-      } else if (record.decimal_comma.empty()) {
-        record.decimal_comma.assign(splitter_.decimal_comma(k, text));
       }
+      record.glued = record.glued || splitter_.glued(k);
     }
   }
   static bool any_whole(const std::vector<KeptField>& kept) {
     return std::any_of(kept.begin(), kept.end(), [](const KeptField& f) { return f.length == 0; });
+  }
+  // The first field kept whole, a number, where the splitter takes a
+  // decimal comma whole.
+  static size_t number(const std::vector<KeptField>& kept) {
+    for (const KeptField& field : kept) {
+      if (field.length == 0) return field.number;
+    }
+    return RecordSplitter::kNoNumber;
   }
   static std::vector<size_t> numbers(const std::vector<KeptField>& kept) {
     std::vector<size_t> result;

@@ -25,11 +25,6 @@ void warn_unreadable(const InputChannel& channel, long line, OutputChannel& log)
   write_file_line(log, kText, channel, line);
 }
 
-void log_slash_inside(const InputChannel& channel, long line, OutputChannel& log) {
-  write_file_line(log, " Slash inside a value ends the record; quote IDs with a slash. Check ",
-                  channel, line);
-}
-
 void log_too_few_values(const InputChannel& channel, long line, OutputChannel& log) {
   write_file_line(log, " Too few values; record skipped. Check ", channel, line);
 }

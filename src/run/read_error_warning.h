@@ -1,5 +1,5 @@
 // The warnings about single records of a data file: records that are
-// skipped, a value a slash cut short, and IDs cut to their length.
+// skipped, and IDs cut to their length.
 #pragma once
 
 #include <cstdint>
@@ -13,11 +13,6 @@ namespace torvalen {
 // open, a repeat count of zero, a value too long), and the records after it
 // are read on.
 void warn_unreadable(const InputChannel& channel, long line, OutputChannel& log);
-
-// Writes " Slash inside a value ends the record; quote IDs with a slash.
-// Check <file> at line <line>" to `log`: an unquoted slash cut a value the
-// pass took, as in D/1, which reads as D.
-void log_slash_inside(const InputChannel& channel, long line, OutputChannel& log);
 
 // Writes " Too few values; record skipped. Check <file> at line <line>" to
 // `log`: the record ends before the last value a pass needs.

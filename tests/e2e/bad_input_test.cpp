@@ -246,6 +246,19 @@ std::vector<BadInput> bad_inputs() {
        {kHeaderEnd},
        {}},
 
+      // A spreadsheet's export in a decimal-comma locale: one value a record.
+      {"PedigreeGluedBySemicolons",
+       {{"ped.txt", "A;0;0\nB;0;0\nC;A;B\nD;A;B\n"}},
+       4,
+       {"instruction line 2: the field numbers 1, 2 and 3 must lie between 1 and 1, the number of "
+        "fields in the first record of the pedigree file, whose values are glued by semicolons; "
+        "separate values with blanks, TABs or commas, channel 11, file ",
+        "/ped.txt"},
+       Where::kNone,
+       "",
+       {kHeaderEnd},
+       {{"TVN_InbrCoef.txt", kMissing}}},
+
       // ---- an empty inbreeding-coefficient file gives no coefficient at
       // all: it stops the run as an empty pedigree does, not F = 0 for all
       {"EmptyInbreedingFile",

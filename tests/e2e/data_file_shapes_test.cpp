@@ -52,11 +52,6 @@ std::string too_few(const std::string& file, int line) {
 std::string no_id(const std::string& file, int line) {
   return at_line(" No ID; record skipped. Check ", file, line);
 }
-// The 69-character text and a short file name leave no room for " at line ".
-std::string slash_inside(const std::string& file, int line) {
-  return "  Slash inside a value ends the record; quote IDs with a slash. Check " + file +
-         "\r\n  at line " + free_int(line) + "\r\n";
-}
 std::string unreadable(const std::string& file, int line) {
   return at_line(" Unreadable record skipped. Check ", file, line);
 }
@@ -202,6 +197,25 @@ std::vector<Shape> shapes() {
   // The log's last pedigree line for N individuals.
   const auto n_line = [](int n) { return new_number_record(n) + "\r\n"; };
   const std::string kMissingSire = "  Sire ID not in pedigree file. Check ";
+  // A coefficient file that stops the run with 59: the message's text
+  // before the channel, and no result written.
+  const auto coefficient_stop = [](const char* name, std::vector<File> files,
+                                   const std::string& text) {
+    return Shape{name,
+                 std::move(files),
+                 59,
+                 {"syntax error in input value: " + text + ", channel 11, file ", "/inbr.txt"},
+                 {},
+                 {},
+                 {{"mk.txt", "<missing>"}, {"pop.txt", "<missing>"}}};
+  };
+  // The base coefficients, then `last` on line 5.
+  const auto ending_with = [&](const std::string& last) {
+    return std::vector<File>{{"in.txt", read_inbreeding}, {"inbr.txt", inbreeding_file + last}};
+  };
+  const std::string glued =
+      "the values of the record are glued by semicolons; separate values with blanks, TABs or "
+      "commas, at line ";
   return {
       // ---- pedigrees as spreadsheets and R export them: the same results
       {"CsvWithEmptyCellsForUnknownParents",
@@ -269,18 +283,40 @@ std::vector<Shape> shapes() {
         "  Reading & storing individuals from pedigree ...\r\n"},
        {{"mk.txt", kIndividualFile}, {"pop.txt", kPopulationFile}}},
 
-      // ---- slashes inside values are named: the dams D/1 and D/2 both
-      // read as D, which makes X and Y full sibs (0.3750, not 0.3125)
-      {"DamsWithASlashInsideTheirIds",
-       {{"ped.txt", "S 0 0\nX S D/1\nY S D/2\n"}, {"incl.txt", "X\nY\n"}, {"comp.txt", "X/1\n"}},
+      // ---- a slash inside an ID belongs to it: D/1 is a founder of its
+      // own, not D, and X (of P and D/1) is not inbred; read as D, X's dam
+      // would be P's full sib and F(X) 0.25. X's sire P has known parents
+      // A and B: 1 complete generation, 0.5 + 0.5 + 0.25 + 0.25 = 1.5
+      // equivalent ones. a(X,X) = 1, a(X,D/1) = 0.5 (1 + 0), a(X,P) = 0.5,
+      // a(P,D/1) = 0. Reference X and D/1: the population values are
+      // (1 + 0.5 - 1) / 2 / 1 = 0.25 both, so every boundary is 0.25 and the
+      // equal rows come in reverse order; reported D/1 (0.5 + 1) / 2 / 2 =
+      // 0.375 and P (0.5 + 0) / 2 / 2 = 0.125, below the boundaries.
+      {"IdsWithASlashInside",
+       {{"ped.txt", "A 0 0\nB 0 0\nP A B\nD A B\nD/1 0 0\nX P D/1\n"},
+        {"incl.txt", "X\nD/1\n"},
+        {"comp.txt", "D/1\nP\n"}},
        0,
        {},
-       {count_line(" Number of individuals with a record in the pedigree file: ", 3),
-        slash_inside("ped.txt", 2) + slash_inside("ped.txt", 3),
-        slash_inside("comp.txt", 1) +
-            count_line(" Number of individuals for which mean kinship is calculated: ", 1)},
+       {count_line(" Number of individuals with a record in the pedigree file: ", 6) +
+        count_line(" Number of parents without a record in the pedigree file: ", 0)},
        {},
-       {{"mk.txt", records({mk_record("X", "0.3750", 4, 1, "1.0")})}}},
+       {{"TVN_InbrCoef.txt",
+         records({inbreeding_record("A"), inbreeding_record("B"), inbreeding_record("P"),
+                  inbreeding_record("D"), inbreeding_record("D/1"), inbreeding_record("X")})},
+        {"pop.txt",
+         records({mk_record("D/1", "0.2500", 4, 0, "0.0"), mk_record("X", "0.2500", 4, 1, "1.5")})},
+        {"mk.txt", records({mk_record("D/1", "0.3750", 4, 0, "0.0"),
+                            mk_record("P", "0.1250", 1, 1, "1.0")})}}},
+      // A slash before a blank ends the record: E's dam is D, and what
+      // follows it is no value. The base results.
+      {"SlashBeforeABlankEndsTheRecord",
+       {{"ped.txt", "A 0 0\nB 0 0\nC A B\nD A B\nE C D/ twin of F\n"}},
+       0,
+       {},
+       {n_line(5)},
+       {},
+       kBaseResults},
       // R writes an unknown parent as NA: under "single 0" it is one
       // invented parent of every founder, each of them its selfed offspring.
       {"RNaUnderSingleZeroIsSelfing",
@@ -551,6 +587,90 @@ std::vector<Shape> shapes() {
        {},
        {},
        {{"mk.txt", kIndividualFile}, {"pop.txt", kPopulationFile}}},
+      // ---- a coefficient is read whole: its text, quotes removed, must be
+      // one number, which a read of it up to a comma, blank or slash took
+      {coefficient_stop(
+          "QuotedDecimalCommaInACommaSeparatedFile",
+          {{"in.txt", read_inbreeding}, {"inbr.txt", "A,0\nB,0\nC,0\nD,0\nE,\"0,25\"\n"}},
+          "the coefficient \"0,25\" of E has a decimal comma; write 0.25, at line 5")},
+      {coefficient_stop(
+          "DecimalCommaInApostrophes", ending_with("E '0,25'\n"),
+          "the coefficient \"0,25\" of E has a decimal comma; write 0.25, at line 5")},
+      {coefficient_stop("QuotedCoefficientWithABlank", ending_with("E \"0 25\"\n"),
+                        "the coefficient \"0 25\" of E is not a number, at line 5")},
+      {coefficient_stop("QuotedCoefficientOfTwoNumbers", ending_with("E \"0.2 5\"\n"),
+                        "the coefficient \"0.2 5\" of E is not a number, at line 5")},
+      {coefficient_stop("QuotedFraction", ending_with("E \"1/4\"\n"),
+                        "the coefficient \"1/4\" of E is not a number, at line 5")},
+      {coefficient_stop("Fraction", ending_with("E 1/4\n"),
+                        "the coefficient \"1/4\" of E is not a number, at line 5")},
+      // 1*0.25 is one copy of 0.25: the base results.
+      {"CoefficientWithARepeatCount",
+       ending_with("E 1*0.25\n"),
+       0,
+       {},
+       {},
+       {},
+       {{"mk.txt", kIndividualFile}, {"pop.txt", kPopulationFile}}},
+      // A header row is an ID not in the pedigree; its coefficient is never
+      // read.
+      {"CoefficientFileWithAHeaderRow",
+       {{"in.txt", read_inbreeding},
+        {"inbr.txt", std::string("ID F\n") + inbreeding_file + "E 0.25\n"}},
+       0,
+       {},
+       {"  Individual in inbreeding file does not exist in pedigree. Check ID\r\n"},
+       {},
+       {{"mk.txt", kIndividualFile}, {"pop.txt", kPopulationFile}}},
+
+      // ---- the decimal comma in every form
+      // The comma inside the quoted ID separates nothing: the record's
+      // values are separated by TABs.
+      {coefficient_stop(
+          "DecimalCommaAfterAQuotedIdHoldingAComma",
+          {{"in.txt", read_inbreeding}, {"inbr.txt", "A\t0\nB\t0\n'C,1'\t0,25\n"}},
+          "the coefficient \"0,25\" of C,1 has a decimal comma; write 0.25, at line 3")},
+      // In the first field it would read as 0 for the ID 25; named with the
+      // ID after it, before the IDs are held to the pedigree.
+      {coefficient_stop(
+          "DecimalCommaInTheFirstField",
+          {{"in.txt", instructions_with(5, "inbr.txt 2 1")},
+           {"inbr.txt", "0 A\n0 B\n0 C\n0 D\n0,25 E\n"}},
+          "the coefficient \"0,25\" of E has a decimal comma; write 0.25, at line 5")},
+      // The file is written for another locale: named at the first decimal
+      // comma, whether its ID is in the pedigree or not.
+      {coefficient_stop("DecimalCommaOfAnIdNotInThePedigree",
+                        {{"in.txt", read_inbreeding}, {"inbr.txt", "A 0\nQ 0,5\nB 0\n"}},
+                        "the coefficient \"0,5\" of Q has a decimal comma; write 0.5, at line 2")},
+      // Separated by commas, the coefficient first and a number after it:
+      // no decimal comma, the base results.
+      {"CommaSeparatedCoefficientFileWithTheCoefficientFirst",
+       {{"in.txt", instructions_with(5, "inbr.txt 3 1")},
+        {"inbr.txt", "0,2014,A\n0,2014,B\n0,2014,C\n0,2014,D\n0.25,2014,E\n"}},
+       0,
+       {},
+       {},
+       {},
+       {{"mk.txt", kIndividualFile}, {"pop.txt", kPopulationFile}}},
+      // A spreadsheet's export in a decimal-comma locale glues values by
+      // semicolons: E;0 would be an ID, ;"0 a coefficient.
+      {coefficient_stop("ValuesGluedBySemicolons", ending_with("E;0,25\n"), glued + "5")},
+      {coefficient_stop("QuotedValuesGluedBySemicolons", ending_with("\"E\";\"0,25\"\n"),
+                        glued + "5")},
+      // After a header of two values, A;0 is one value: too few.
+      {coefficient_stop("ValuesGluedBySemicolonsAfterAHeader",
+                        {{"in.txt", read_inbreeding}, {"inbr.txt", "ID F\nA;0\nE;0.25\n"}},
+                        glued + "2")},
+      {"FirstCoefficientRecordGluedBySemicolons",
+       {{"in.txt", read_inbreeding}, {"inbr.txt", "A;0\nB;0\n"}},
+       4,
+       {"instruction line 5: the field numbers 1 and 2 must lie between 1 and 1, the number of "
+        "fields in the first record of the inbreeding-coefficient file, whose values are glued by "
+        "semicolons; separate values with blanks, TABs or commas, channel 11, file ",
+        "/inbr.txt"},
+       {},
+       {},
+       {{"mk.txt", "<missing>"}}},
       {"NaNCoefficient",
        {{"in.txt", read_inbreeding}, {"inbr.txt", "A NaN\n"}},
        59,
@@ -618,17 +738,17 @@ std::vector<Shape> shapes() {
         "  Reading individuals in mean kinship calculation...\r\n"},
        {{"mk.txt", kIndividualFile}, {"pop.txt", kPopulationFile}}},
       // A repeat is named and its last value counts; a record that cannot
-      // be read is skipped and the reading goes on; C/1 reads as C, and
-      // with too few values its record is skipped: C is left out.
+      // be read is skipped and the reading goes on; C/1 is an ID of its own,
+      // not in the pedigree: C is left out.
       {"CoefficientFileWithARepeatAnUnreadableRecordAndASlash",
        {{"in.txt", read_inbreeding}, {"inbr.txt", "A 0\nB 0\nE 0.5\n'C 0\nC/1 0\nD 0\nE 0.25\n"}},
        0,
        {},
-       {unreadable("inbr.txt", 4) + slash_inside("inbr.txt", 5) + too_few("inbr.txt", 5) +
+       {unreadable("inbr.txt", 4) +
+        "  Individual in inbreeding file does not exist in pedigree. Check C/1\r\n"
         "  Repeated ID in inbreeding file; the last value counts. Check E\r\n" +
         count_line(" Individuals with known parents and no coefficient (F = 0): ", 1)},
        {"  Retrieving inbreeding coefficients...\r\n" + unreadable("inbr.txt", 4) +
-        count_line(" Records skipped, too few values or no ID: ", 1) +
         count_line(" Individuals with known parents and no coefficient (F = 0): ", 1)},
        {{"mk.txt", kIndividualFile}, {"pop.txt", kPopulationFile}}},
       {"InbreedingRecordWithTooFewValues",
