@@ -28,6 +28,8 @@ using namespace torvalen::fuzzing;
 namespace {
 
 constexpr size_t kFirstBuffer = size_t{1} << 20;
+// How far the channel looks for the NUL bytes of a file that is not text.
+constexpr size_t kPlainTextLook = size_t{64} << 10;
 
 // The file's lines: split at LF, CR LF or a CR alone, after a UTF-8 byte
 // order mark at the start is dropped.
@@ -46,18 +48,14 @@ std::vector<std::string_view> lines(std::string_view content) {
 
 // Whether the channel must refuse the file as not plain text: a UTF-16 or
 // UTF-32 byte order mark or the gzip signature at the start, or a NUL in
-// the first line that holds anything within the first buffer.
+// the first 64 KB after a UTF-8 byte order mark.
 bool not_plain_text(std::string_view content) {
   using namespace std::string_view_literals;
   for (std::string_view mark : {"\xFF\xFE"sv, "\xFE\xFF"sv, "\0\0\xFE\xFF"sv, "\x1F\x8B"sv}) {
     if (content.starts_with(mark)) return true;
   }
-  content = content.substr(0, kFirstBuffer);
   if (content.starts_with("\xEF\xBB\xBF")) content.remove_prefix(3);
-  const size_t first = content.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos) return false;
-  const size_t end = content.find_first_of("\r\n", first);
-  return content.substr(first, end - first).find('\0') != std::string_view::npos;
+  return content.substr(0, kPlainTextLook).find('\0') != std::string_view::npos;
 }
 
 // The file's records as the channel must give them: its lines.

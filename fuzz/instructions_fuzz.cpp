@@ -27,7 +27,9 @@ bool fixed_lengths(const Settings& s) {
        {&s.PEDFILE, &s.INCLFILE, &s.COMPFILE, &s.INBRFILE, &s.MKFILE, &s.MKPOPFILE, &s.LOGFILE}) {
     if (name->size() != 100) return false;
   }
-  return s.UNKNOWNCODE.size() == 25 && s.MARKER.size() == 1;
+  // The marker is read whole, to be checked for one character later: at
+  // least one byte, at most an ID's.
+  return s.UNKNOWNCODE.size() == 25 && !s.MARKER.empty() && s.MARKER.size() <= 25;
 }
 
 // Every record ends with CR LF; free-form records hold at most 80 columns
