@@ -20,6 +20,8 @@ TEST(Utf8Cut, NeverSplitsACharacter) {
       {"AB\xF0\x9F\x90\x84", 2},        // an emoji (4 bytes) from byte 3 on
       {"A\xF0\x9F\x90\x84X", 5},        // ends at the limit
       {"ABCD\xE9\xE9", 5},              // Latin-1 é: no continuation byte
+      {"ABCD\xC0\xB0", 5},              // Latin-1 À°: C0 leads no UTF-8 character
+      {"ABCD\xF6\xA7", 5},              // Latin-1 ö§: F6 leads none either
       {"ABC\x41\xA9\xA9", 5},           // continuation bytes without a lead
       {"\xA9\xA9\xA9\xA9\xA9\xA9", 5},  // only continuation bytes
   };

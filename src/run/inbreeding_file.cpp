@@ -82,14 +82,15 @@ void read_coefficient(const IdReadAhead::Record& record, std::string_view id,
                       const InputChannel& channel, double& coefficient) {
   const std::string& value = record.fields[1];
   const long line = record.line;
-  const std::string of_id = " of " + std::string(id);
+  // Built only for a stop: this runs for every record of the file.
+  const auto of_id = [id] { return " of " + std::string(id); };
   const int status = read_whole_real(value, coefficient);
   if (status == fatal::kEndOfFile) {
-    stop_on_coefficient(status, of_id.substr(1) + " holds no value", line, channel);
+    stop_on_coefficient(status, "of " + std::string(id) + " holds no value", line, channel);
   }
   if (status == fatal::kSyntaxError && record.glued) stop_on_glued(line, channel);
   if (status != kReadOk && status != fatal::kConversionError) {
-    stop_on_coefficient(status, "\"" + value + "\"" + of_id + " is not a number", line, channel);
+    stop_on_coefficient(status, "\"" + value + "\"" + of_id() + " is not a number", line, channel);
   }
   // Another program's rounding of 0 or 1 (such as -1.1e-16) is that bound.
   if (status == kReadOk && coefficient < 0.0 && coefficient >= -kRoundingNoise) {
@@ -99,7 +100,7 @@ void read_coefficient(const IdReadAhead::Record& record, std::string_view id,
   }
   if (status != kReadOk || !(coefficient >= 0.0 && coefficient <= 1.0)) {
     stop_on_coefficient(fatal::kConversionError,
-                        "\"" + value + "\"" + of_id + " lies outside 0 to 1", line, channel);
+                        "\"" + value + "\"" + of_id() + " lies outside 0 to 1", line, channel);
   }
 }
 

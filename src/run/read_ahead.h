@@ -57,7 +57,7 @@ class ReadAhead {
       : channel_(channel),
         kept_(std::move(kept)),
         splitter_(numbers(kept_), number(kept_)),
-        keeps_whole_(any_whole(kept_)),
+        keeps_whole_(number(kept_) != RecordSplitter::kNoNumber),
         depth_(std::max<size_t>(depth, 1)) {
     ring_ = std::make_unique<Record[]>(depth_);
     for (size_t r = 0; r < depth_; ++r) {
@@ -138,9 +138,6 @@ class ReadAhead {
       }
       record.glued = record.glued || splitter_.glued(k);
     }
-  }
-  static bool any_whole(const std::vector<KeptField>& kept) {
-    return std::any_of(kept.begin(), kept.end(), [](const KeptField& f) { return f.length == 0; });
   }
   // The first field kept whole, a number, where the splitter takes a
   // decimal comma whole.
