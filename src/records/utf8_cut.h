@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "records/utf8_characters.h"
+
 namespace torvalen {
 
 // Whether `value` is cut when kept in `limit` bytes: the one test of every
@@ -14,7 +16,8 @@ inline bool is_cut(std::string_view value, size_t limit) { return value.size() >
 // The length of `text` cut to at most `limit` bytes. When the first byte cut
 // off continues a UTF-8 character that began within the limit, that
 // character is dropped whole; text that is not UTF-8 there (Latin-1, say)
-// is cut at the limit.
+// is cut at the limit. A lead byte is told as the positions of the marker
+// tell it, so that the two agree on what a character is.
 inline size_t utf8_cut_length(std::string_view text, size_t limit) {
   if (text.size() <= limit) return text.size();
   const auto byte = [&text](size_t i) { return static_cast<unsigned char>(text[i]); };
@@ -24,13 +27,7 @@ inline size_t utf8_cut_length(std::string_view text, size_t limit) {
   for (size_t back = 1; back <= 3 && back <= limit; ++back) {
     const size_t lead = limit - back;
     if (continues(lead)) continue;
-    const unsigned char first = byte(lead);
-    const size_t length = first >= 0xF8   ? 0
-                          : first >= 0xF0 ? 4
-                          : first >= 0xE0 ? 3
-                          : first >= 0xC0 ? 2
-                                          : 0;
-    return length > back ? lead : limit;
+    return utf8_sequence_length(byte(lead)) > back ? lead : limit;
   }
   return limit;
 }
